@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds Wrenfold twice (release, and debug with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test: unit, widget and end-to-end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+cmake --preset release
+cmake --build --preset release
+ctest --preset release
+
+cmake --preset asan
+cmake --build --preset asan
+# The end-to-end suite drives the release binary; the sanitizer run covers the
+# unit and widget tests.
+ctest --preset asan -LE e2e

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QString>
+#include <QUuid>
+
+// One captured text. A plain value: copied freely, identity is `id`, equality
+// compares all four fields in order.
+struct ClipboardItem
+{
+    QUuid id;
+    QString content;
+    // Seconds since 1970-01-01T00:00:00 UTC, with the fraction.
+    double createdAt = 0.0;
+    bool isSensitive = false;
+
+    // A new item with a random (version 4) id that is not sensitive.
+    static ClipboardItem create(const QString& content, double createdAt);
+
+    // The canonical upper-case 36-character form of `id`, as stored and written.
+    QString idText() const;
+
+    friend bool operator==(const ClipboardItem&, const ClipboardItem&) = default;
+};
+
+size_t qHash(const ClipboardItem& item, size_t seed = 0) noexcept;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+
+#include <stdexcept>
+
+// Raised when JSON does not describe items. what() is a sentence a user can read,
+// naming the element and member that were wrong ("Item 3: "createdAt" ...").
+class ClipboardItemDecodeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The item's JSON form, shared by the legacy history file and backup files.
+namespace ClipboardItemJson {
+
+QJsonObject encode(const ClipboardItem& item);
+QJsonArray encodeArray(const QList<ClipboardItem>& items);
+
+// Strict decoding; throws ClipboardItemDecodeError.
+ClipboardItem decode(const QJsonValue& value);
+QList<ClipboardItem> decodeArray(const QJsonValue& value);
+// Parses a whole document that must be one top-level array of items.
+QList<ClipboardItem> decodeDocument(const QByteArray& json);
+
+} // namespace ClipboardItemJson

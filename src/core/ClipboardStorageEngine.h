@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+// Where the history is kept. Every operation that touches the database may throw
+// StorageError (see StorageError.h); none of them retries.
+class ClipboardStorageEngine
+{
+public:
+    virtual ~ClipboardStorageEngine() = default;
+
+    virtual void insert(const ClipboardItem& item) = 0;
+    virtual QList<ClipboardItem> loadRecentItems(int limit) = 0;
+    // Items of the local day that contains `date`, newest first.
+    virtual QList<ClipboardItem> loadItems(const QDateTime& date) = 0;
+    virtual QList<ClipboardItem> loadAllItems() = 0;
+    virtual void deleteItems(const QSet<QUuid>& ids) = 0;
+    virtual void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) = 0;
+    virtual void clearItemsForToday() = 0;
+    virtual void deleteAllItems() = 0;
+    // One transaction: everything replaced, or nothing changed.
+    virtual void replaceAllItems(const QList<ClipboardItem>& items) = 0;
+    // Local midnights of the days that hold items, newest first.
+    virtual QList<QDateTime> loadDayBuckets() = 0;
+    virtual qint64 itemCount(const QDateTime& date) = 0;
+    virtual qint64 totalItemCount() = 0;
+    // Never throws.
+    virtual qint64 storageSizeBytes() const = 0;
+    virtual void purgeExpiredItems(int retentionDays) = 0;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class AppSettings;
+class Clock;
+class ClipboardStorageEngine;
+class Pasteboard;
+class QTimer;
+
+// Thrown by the constructor when the database cannot be opened; what() is the
+// complete fatal line, "[Wrenfold] Failed to initialize clipboard storage: ...".
+class ClipboardStoreInitError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the store keeps its files.
+struct ClipboardStorePaths
+{
+    QString supportFolder;     // .../WrenfoldPro
+    QString legacyFolder;      // .../ClipboardHistory
+    QString databasePath() const;
+    QString legacyFilePath() const;
+    // Both folders inside the given application-data folder.
+    static ClipboardStorePaths inDataFolder(const QString& dataFolder);
+};
+
+// Opens the engine on a database path with an optional legacy file to migrate.
+// Throws StorageError when the database cannot be opened.
+using ClipboardStorageEngineFactory = std::function<std::unique_ptr<ClipboardStorageEngine>(
+    const QString& databasePath, const std::optional<QString>& legacyFilePath)>;
+
+// Watches the clipboard, records new text, and is the only door to stored
+// history. Lives on the user-interface thread.
+class ClipboardStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int publishedItemLimit = 200;
+    static constexpr int pollIntervalMs = 800;
+
+    ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
+                   const ClipboardStorePaths& paths,
+                   const ClipboardStorageEngineFactory& engineFactory,
+                   QObject* parent = nullptr);
+    ~ClipboardStore() override;
+
+    static ClipboardStore& shared();
+    static void setShared(ClipboardStore* store);
+
+    // The newest items, at most 200, newest first.
+    const QList<ClipboardItem>& items() const { return m_items; }
+
+    bool isMonitoring() const;
+    void startMonitoring();
+    // Stops the polling timer (monitoring off); used at quit.
+    void stopMonitoring();
+
+    void add(const QString& content);
+    void copyToPasteboard(const ClipboardItem& item);
+
+    QList<ClipboardItem> items(const QDateTime& day);
+    QList<QDateTime> dayBuckets();
+    qint64 itemCount(const QDateTime& day);
+    QList<ClipboardItem> recentItems(int limit);
+    // Throws StorageError: the backup export reports it.
+    QList<ClipboardItem> allItems();
+    qint64 totalItemCount();
+    qint64 storageSizeBytes();
+    void updateSensitivity(const QUuid& id, bool isSensitive);
+    void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive);
+    void deleteItems(const QSet<QUuid>& ids);
+    void clearToday();
+    void clearAll();
+    void replaceAllItems(const QList<ClipboardItem>& items);
+
+    // Runs one poll at once; the timer queues the same step.
+    void pollClipboard();
+
+Q_SIGNALS:
+    // Before `items` is reassigned, then after (always, even when unchanged).
+    void aboutToChange();
+    void itemsChanged();
+
+private:
+    bool shouldSuppressDuplicate(const QString& content) const;
+    void refreshItems();
+    void observeSettings();
+    void purge();
+
+    QList<ClipboardItem> m_items;
+    AppSettings& m_settings;
+    Pasteboard& m_pasteboard;
+    Clock& m_clock;
+    std::unique_ptr<ClipboardStorageEngine> m_storageEngine;
+    QTimer* m_timer = nullptr;
+    long long m_lastChangeCount = 0;
+    std::optional<QString> m_lastAcceptedContent;
+    std::optional<double> m_lastAcceptedAt;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The desktop clipboard as the store sees it: a change counter and plain text.
+class Pasteboard
+{
+public:
+    virtual ~Pasteboard() = default;
+
+    // Raised on every clipboard change, our own writes included. After
+    // clearAndWriteText() returns, the count already includes that write.
+    virtual long long changeCount() const = 0;
+    // The plain text on the clipboard; nothing for non-text content and for
+    // content a password manager marked secret.
+    virtual std::optional<QString> text() const = 0;
+    virtual void clearAndWriteText(const QString& text) = 0;
+};
