@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-cmake --preset release
+cmake --preset release -DWRENFOLD_BUILD_TESTS=ON -DWRENFOLD_BUILD_BENCHMARKS=ON
 cmake --build --preset release
 ctest --preset release
 
