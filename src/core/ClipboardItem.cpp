@@ -1,1 +1,44 @@
 #include "core/ClipboardItem.h"
+
+namespace {
+
+constexpr qsizetype uuidTextLength = 36;
+
+bool isHyphenPosition(qsizetype index)
+{
+    return index == 8 || index == 13 || index == 18 || index == 23;
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+} // namespace
+
+ClipboardItem ClipboardItem::create(const QString& content, double createdAt)
+{
+    return ClipboardItem{QUuid::createUuid(), content, createdAt, false};
+}
+
+QString ClipboardItem::idText() const
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> ClipboardItem::idFromText(QStringView text)
+{
+    if (text.size() != uuidTextLength)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool valid = isHyphenPosition(i) ? text[i] == u'-' : isHexDigit(text[i]);
+        if (!valid)
+            return std::nullopt;
+    }
+    return QUuid::fromString(text);
+}
+
+size_t qHash(const ClipboardItem& item, size_t seed) noexcept
+{
+    return qHashMulti(seed, item.id, item.content, item.createdAt, item.isSensitive);
+}

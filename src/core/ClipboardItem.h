@@ -2,7 +2,10 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <QStringView>
 #include <QUuid>
+
+#include <optional>
 
 // One captured text. A plain value: copied freely, identity is `id`, equality
 // compares all four fields in order.
@@ -19,6 +22,10 @@ struct ClipboardItem
 
     // The canonical upper-case 36-character form of `id`, as stored and written.
     QString idText() const;
+
+    // Parses an id written as 8-4-4-4-12 hexadecimal digits in either letter case;
+    // any other layout (braces, missing hyphens, stray spaces) is refused.
+    static std::optional<QUuid> idFromText(QStringView text);
 
     friend bool operator==(const ClipboardItem&, const ClipboardItem&) = default;
 };

@@ -1,1 +1,343 @@
 #include "core/ClipboardStore.h"
+
+#include "core/ClipboardStorageEngine.h"
+#include "core/Clock.h"
+#include "core/Pasteboard.h"
+#include "core/StorageError.h"
+#include "settings/AppSettings.h"
+#include "settings/Subscribe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+ClipboardStore* sharedStore = nullptr;
+
+const QString fatalPrefix = QStringLiteral("[Wrenfold] Failed to initialize clipboard storage: ");
+
+// The history holds whatever people copy, passwords included: the folder and
+// the database files are for the user alone.
+constexpr QFile::Permissions ownerOnlyFolder =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
+
+// Creation failures are not reported here: opening the database in the folder
+// fails next and says why.
+void prepareSupportFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        const QString parent = info.absolutePath();
+        QDir().mkpath(parent);
+        QDir().mkdir(path, ownerOnlyFolder);
+    }
+    if (QFileInfo(path).isDir()) {
+        QFile::setPermissions(path, ownerOnlyFolder);
+    }
+}
+
+// SQLite gives the -wal and -shm files the main file's mode when it creates
+// them; companions left by an earlier run are tightened here as well.
+void restrictDatabaseFiles(const QString& databasePath)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString path = databasePath + suffix;
+        if (QFileInfo(path).isFile()) {
+            QFile::setPermissions(path, ownerOnlyFile);
+        }
+    }
+}
+
+template <typename Result, typename Read>
+Result readOr(Result fallback, Read read)
+{
+    try {
+        return read();
+    } catch (const StorageError&) {
+        return fallback;
+    }
+}
+
+template <typename Write>
+void absorbFailure(Write write)
+{
+    try {
+        write();
+    } catch (const StorageError&) {
+        // The views show what the database holds after the following refresh.
+    }
+}
+
+} // namespace
+
+QString ClipboardStorePaths::databasePath() const
+{
+    return QDir(supportFolder).filePath(QStringLiteral("clipboard.db"));
+}
+
+QString ClipboardStorePaths::legacyFilePath() const
+{
+    return QDir(legacyFolder).filePath(QStringLiteral("clipboard-history.json"));
+}
+
+ClipboardStorePaths ClipboardStorePaths::inDataFolder(const QString& dataFolder)
+{
+    const QDir folder(dataFolder);
+    return {folder.filePath(QStringLiteral("WrenfoldPro")),
+            folder.filePath(QStringLiteral("ClipboardHistory"))};
+}
+
+ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
+                               const ClipboardStorePaths& paths,
+                               const ClipboardStorageEngineFactory& engineFactory,
+                               QObject* parent)
+    : QObject(parent), m_settings(settings), m_pasteboard(pasteboard), m_clock(clock),
+      m_lastChangeCount(pasteboard.changeCount())
+{
+    // Without a data folder the database would land in the working directory.
+    if (paths.supportFolder.isEmpty() || QDir::isRelativePath(paths.supportFolder)) {
+        throw ClipboardStoreInitError(
+            (fatalPrefix + QStringLiteral("no application data folder")).toStdString());
+    }
+    prepareSupportFolder(paths.supportFolder);
+    const QString databasePath = paths.databasePath();
+    try {
+        m_storageEngine = engineFactory(databasePath, paths.legacyFilePath());
+    } catch (const StorageError& error) {
+        throw ClipboardStoreInitError((fatalPrefix + error.renderedCase()).toStdString());
+    }
+    restrictDatabaseFiles(databasePath);
+
+    purge();
+    refreshItems();
+    observeSettings();
+    if (m_settings.startMonitoringImmediately()) {
+        startMonitoring();
+    }
+}
+
+ClipboardStore::~ClipboardStore()
+{
+    if (sharedStore == this) {
+        sharedStore = nullptr;
+    }
+}
+
+ClipboardStore& ClipboardStore::shared()
+{
+    if (!sharedStore) {
+        qFatal("ClipboardStore::shared() used before the store was installed");
+    }
+    return *sharedStore;
+}
+
+void ClipboardStore::setShared(ClipboardStore* store)
+{
+    sharedStore = store;
+}
+
+bool ClipboardStore::isMonitoring() const
+{
+    return m_timer != nullptr;
+}
+
+void ClipboardStore::startMonitoring()
+{
+    if (m_timer) {
+        return;
+    }
+    m_timer = new QTimer(this);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(pollIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        // The poll runs as its own event, after the tick has returned.
+        QPointer<ClipboardStore> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self) {
+                    self->pollClipboard();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    m_timer->start();
+}
+
+void ClipboardStore::stopMonitoring()
+{
+    delete m_timer;
+    m_timer = nullptr;
+}
+
+void ClipboardStore::pollClipboard()
+{
+    if (m_pasteboard.changeCount() == m_lastChangeCount) {
+        return;
+    }
+    m_lastChangeCount = m_pasteboard.changeCount();
+    // Non-text content consumes the change: it is not looked at again.
+    if (const std::optional<QString> text = m_pasteboard.text()) {
+        add(*text);
+    }
+}
+
+void ClipboardStore::add(const QString& content)
+{
+    // QString::trimmed() strips exactly the Unicode white space and line
+    // breaks (the Z categories, U+0009 to U+000D and U+0085).
+    const QString trimmed = content.trimmed();
+    if (trimmed.isEmpty() || shouldSuppressDuplicate(trimmed)) {
+        return;
+    }
+    const double now = m_clock.now();
+    m_lastAcceptedContent = trimmed;
+    m_lastAcceptedAt = now;
+    const ClipboardItem item = ClipboardItem::create(trimmed, now);
+    absorbFailure([&] { m_storageEngine->insert(item); });
+    purge();
+    refreshItems();
+}
+
+void ClipboardStore::copyToPasteboard(const ClipboardItem& item)
+{
+    m_pasteboard.clearAndWriteText(item.content);
+    m_lastChangeCount = m_pasteboard.changeCount();
+}
+
+QList<ClipboardItem> ClipboardStore::items(const QDateTime& day)
+{
+    return readOr(QList<ClipboardItem>{}, [&] { return m_storageEngine->loadItems(day); });
+}
+
+QList<QDateTime> ClipboardStore::dayBuckets()
+{
+    return readOr(QList<QDateTime>{}, [&] { return m_storageEngine->loadDayBuckets(); });
+}
+
+qint64 ClipboardStore::itemCount(const QDateTime& day)
+{
+    return readOr(qint64(0), [&] { return m_storageEngine->itemCount(day); });
+}
+
+QList<ClipboardItem> ClipboardStore::recentItems(int limit)
+{
+    return readOr(QList<ClipboardItem>{}, [&] { return m_storageEngine->loadRecentItems(limit); });
+}
+
+QList<ClipboardItem> ClipboardStore::allItems()
+{
+    return m_storageEngine->loadAllItems();
+}
+
+qint64 ClipboardStore::totalItemCount()
+{
+    return readOr(qint64(0), [&] { return m_storageEngine->totalItemCount(); });
+}
+
+qint64 ClipboardStore::storageSizeBytes()
+{
+    return m_storageEngine->storageSizeBytes();
+}
+
+void ClipboardStore::updateSensitivity(const QUuid& id, bool isSensitive)
+{
+    updateSensitivity(QSet<QUuid>{id}, isSensitive);
+}
+
+void ClipboardStore::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
+{
+    if (ids.isEmpty()) {
+        return;
+    }
+    absorbFailure([&] { m_storageEngine->updateSensitivity(ids, isSensitive); });
+    refreshItems();
+}
+
+void ClipboardStore::deleteItems(const QSet<QUuid>& ids)
+{
+    if (ids.isEmpty()) {
+        return;
+    }
+    absorbFailure([&] { m_storageEngine->deleteItems(ids); });
+    refreshItems();
+}
+
+void ClipboardStore::clearToday()
+{
+    absorbFailure([&] { m_storageEngine->clearItemsForToday(); });
+    refreshItems();
+}
+
+void ClipboardStore::clearAll()
+{
+    absorbFailure([&] { m_storageEngine->deleteAllItems(); });
+    refreshItems();
+}
+
+void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
+{
+    QList<ClipboardItem> newestFirst = items;
+    std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                     [](const ClipboardItem& a, const ClipboardItem& b) {
+                         return a.createdAt > b.createdAt;
+                     });
+    absorbFailure([&] { m_storageEngine->replaceAllItems(newestFirst); });
+    purge();
+    refreshItems();
+}
+
+bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
+{
+    if (m_settings.captureMode() != CaptureMode::suppressConsecutiveDuplicates) {
+        return false;
+    }
+    const int window = rawValue(m_settings.duplicateSuppressionWindow());
+    if (window == 0 || !m_lastAcceptedContent || !m_lastAcceptedAt) {
+        return false;
+    }
+    if (content.trimmed() != *m_lastAcceptedContent) {
+        return false;
+    }
+    // A clock set back gives a negative span, which counts as within the window.
+    return m_clock.now() - *m_lastAcceptedAt < window;
+}
+
+void ClipboardStore::refreshItems()
+{
+    Q_EMIT aboutToChange();
+    m_items = readOr(QList<ClipboardItem>{},
+                     [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
+    Q_EMIT itemsChanged();
+}
+
+void ClipboardStore::observeSettings()
+{
+    subscribeDistinct(&m_settings, &AppSettings::startMonitoringImmediately,
+                      &AppSettings::startMonitoringImmediatelyChanged, this, [this](bool on) {
+                          if (on) {
+                              startMonitoring();
+                          } else {
+                              stopMonitoring();
+                          }
+                      });
+    subscribeDistinct(&m_settings, &AppSettings::retentionPeriod,
+                      &AppSettings::retentionPeriodChanged, this, [this](RetentionPeriod period) {
+                          absorbFailure(
+                              [&] { m_storageEngine->purgeExpiredItems(rawValue(period)); });
+                          refreshItems();
+                      });
+}
+
+void ClipboardStore::purge()
+{
+    absorbFailure(
+        [&] { m_storageEngine->purgeExpiredItems(rawValue(m_settings.retentionPeriod())); });
+}

@@ -81,6 +81,9 @@ Q_SIGNALS:
     void accentColorChoiceChanged(AccentColorChoice value);
 
 private:
+    // Announces, stores, publishes and persists one assignment.
+    template <typename Value>
+    void assign(Value& field, Value value, void (AppSettings::*valueChanged)(Value));
     void persist();
     void syncLaunchAtLogin();
 

@@ -1,0 +1,128 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppActivationManager.h"
+#include "app/AppWindowManager.h"
+#include "app/QuitConfirmation.h"
+#include "app/QuitShortcut.h"
+#include "core/ClipboardStore.h"
+#include "settings/AppSettings.h"
+#include "settings/Subscribe.h"
+#include "storage/SQLiteClipboardStorageEngine.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QWindow>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+std::unique_ptr<QSettings> openDefaults()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/Wrenfold/Wrenfold.conf");
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+ClipboardStorePaths storePaths()
+{
+    return ClipboardStorePaths::inDataFolder(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+std::unique_ptr<ClipboardStorageEngine> openEngine(const QString& databasePath,
+                                                   const std::optional<QString>& legacyFilePath)
+{
+    return std::make_unique<SQLiteClipboardStorageEngine>(databasePath, legacyFilePath);
+}
+
+void printLine(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent), m_pasteboard(QGuiApplication::clipboard()),
+      m_signals({SIGTERM, SIGINT, SIGHUP})
+{
+    connect(&m_signals, &UnixSignalWatcher::signalReceived, this,
+            &AppDelegate::terminateOnSignal);
+}
+
+AppDelegate::~AppDelegate()
+{
+    m_windowManager.reset();
+    AppWindowManager::setShared(nullptr);
+    m_quitShortcut.reset();
+    m_quitConfirmation.reset();
+    // Closing the engine's connection checkpoints the write-ahead log.
+    m_store.reset();
+    ClipboardStore::setShared(nullptr);
+    m_settings.reset();
+    AppSettings::setShared(nullptr);
+}
+
+std::optional<int> AppDelegate::applicationDidFinishLaunching()
+{
+    m_settings = std::make_unique<AppSettings>(openDefaults(), m_loginItems,
+                                               [this] { return m_appearance.isDark(); });
+    AppSettings::setShared(m_settings.get());
+
+    AppActivationManager::apply(m_activationPolicy, m_settings->showDockIcon());
+    subscribeDistinct(m_settings.get(), &AppSettings::showDockIcon,
+                      &AppSettings::showDockIconChanged, this, [this](bool showDockIcon) {
+                          AppActivationManager::apply(m_activationPolicy, showDockIcon);
+                      });
+
+    try {
+        m_store = std::make_unique<ClipboardStore>(*m_settings, m_pasteboard,
+                                                   SystemClock::instance(), storePaths(), openEngine);
+    } catch (const ClipboardStoreInitError& error) {
+        printLine(error.what());
+        return 1;
+    }
+    ClipboardStore::setShared(m_store.get());
+
+    m_quitConfirmation = std::make_unique<QuitConfirmation>(*m_store);
+    m_quitShortcut = std::make_unique<QuitShortcut>([this](Qt::KeyboardModifiers modifiers) {
+        m_quitConfirmation->requestQuit(modifiers);
+    });
+
+    m_windowManager = std::make_unique<AppWindowManager>(
+        AppWindowManager::historyBrowser(*m_store, *m_settings));
+    AppWindowManager::setShared(m_windowManager.get());
+
+    return std::nullopt;
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    if (!hasVisibleWindows()) {
+        m_windowManager->showMainWindow();
+    }
+}
+
+bool AppDelegate::hasVisibleWindows()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWindow* window) {
+        return window->isVisible() && ActivationPolicy::isApplicationWindow(*window);
+    });
+}
+
+void AppDelegate::terminateOnSignal()
+{
+    // A signal asks for the end without a question: the session is closing
+    // or the user stopped the program from a terminal.
+    if (m_store) {
+        m_store->stopMonitoring();
+    }
+    QCoreApplication::quit();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ActivationPolicy.h"
+#include "platform/DesktopAppearance.h"
+#include "platform/QtPasteboard.h"
+#include "platform/UnixSignalWatcher.h"
+#include "platform/XdgAutostart.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class AppSettings;
+class AppWindowManager;
+class ClipboardStore;
+class QuitConfirmation;
+class QuitShortcut;
+
+// The application's start-up and its answers to the desktop: reopening, quit
+// requests and termination signals. Owns every long-lived object; they are
+// destroyed in the reverse order of their creation when it is, so the store
+// closes its database before the settings go.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Creates the shared objects in their fixed order. Returns the exit
+    // status when the program cannot run (the history cannot be opened).
+    std::optional<int> applicationDidFinishLaunching();
+
+    // Another launch while this one runs: show the main window unless one of
+    // our windows is already on screen.
+    void applicationShouldHandleReopen();
+
+    static bool hasVisibleWindows();
+
+private:
+    void terminateOnSignal();
+
+    DesktopAppearance m_appearance;
+    XdgAutostart m_loginItems;
+    ActivationPolicy m_activationPolicy;
+    QtPasteboard m_pasteboard;
+    UnixSignalWatcher m_signals;
+
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<ClipboardStore> m_store;
+    std::unique_ptr<QuitConfirmation> m_quitConfirmation;
+    std::unique_ptr<QuitShortcut> m_quitShortcut;
+    std::unique_ptr<AppWindowManager> m_windowManager;
+};

@@ -1,0 +1,68 @@
+#include "platform/ActivationPolicy.h"
+
+#include "platform/X11TaskbarHints.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
+
+ActivationPolicy::ActivationPolicy(QObject* parent)
+    : QObject(parent), m_x11(X11TaskbarHints::create())
+{
+    if (m_x11) {
+        qGuiApp->installEventFilter(this);
+    }
+}
+
+ActivationPolicy::~ActivationPolicy() = default;
+
+bool ActivationPolicy::isApplicationWindow(const QWindow& window)
+{
+    if (window.parent() != nullptr || window.flags().testFlag(Qt::BypassWindowManagerHint)) {
+        return false;
+    }
+    const Qt::WindowType type = window.type();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+void ActivationPolicy::setPolicy(Policy policy)
+{
+    if (policy == m_policy) {
+        return;
+    }
+    m_policy = policy;
+    if (m_x11) {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (const QWindow* window : windows) {
+            // A window that was never created gets the state when it is.
+            if (window->handle() != nullptr) {
+                apply(*window, window->isVisible());
+            }
+        }
+    }
+    Q_EMIT policyChanged(policy);
+}
+
+void ActivationPolicy::apply(const QWindow& window, bool mapped) const
+{
+    if (isApplicationWindow(window)) {
+        m_x11->setSkipped(window, m_policy == Policy::accessory, mapped);
+    }
+}
+
+bool ActivationPolicy::eventFilter(QObject* watched, QEvent* event)
+{
+    // Both events reach a window before it is mapped: the first time it is
+    // created, and every time it is shown again (the window manager drops
+    // the states of a window that is hidden).
+    const bool beforeMapping =
+        (event->type() == QEvent::PlatformSurface &&
+         static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+             QPlatformSurfaceEvent::SurfaceCreated) ||
+        event->type() == QEvent::Show;
+    if (beforeMapping && m_policy == Policy::accessory && watched->isWindowType()) {
+        apply(*static_cast<QWindow*>(watched), false);
+    }
+    return QObject::eventFilter(watched, event);
+}

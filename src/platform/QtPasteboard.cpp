@@ -1,0 +1,52 @@
+#include "platform/QtPasteboard.h"
+
+#include <QMimeData>
+
+QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
+    : QObject(parent), m_clipboard(clipboard)
+{
+    connect(m_clipboard, &QClipboard::changed, this, &QtPasteboard::onChanged);
+}
+
+std::optional<QString> QtPasteboard::recordableText(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasText()) {
+        return std::nullopt;
+    }
+    if (data->hasFormat(QString::fromLatin1(passwordManagerHintFormat)) &&
+        data->data(QString::fromLatin1(passwordManagerHintFormat)) == "secret") {
+        return std::nullopt;
+    }
+    return data->text();
+}
+
+std::optional<QString> QtPasteboard::text() const
+{
+    return recordableText(m_clipboard->mimeData(QClipboard::Clipboard));
+}
+
+void QtPasteboard::clearAndWriteText(const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    // Counted before the write: depending on the platform the notification
+    // arrives inside setMimeData() or later from the event loop, and either way
+    // the store must already see the new count when this returns.
+    ++m_changeCount;
+    m_pendingOwnData = data;
+    m_clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
+void QtPasteboard::onChanged(QClipboard::Mode mode)
+{
+    if (mode != QClipboard::Clipboard) {
+        return;
+    }
+    const QMimeData* ownData = m_pendingOwnData;
+    m_pendingOwnData = nullptr;
+    if (ownData != nullptr && m_clipboard->ownsClipboard() &&
+        m_clipboard->mimeData(QClipboard::Clipboard) == ownData) {
+        return;
+    }
+    ++m_changeCount;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/GlobalKeyGrabber.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+
+struct xcb_connection_t;
+
+// Passive key grabs on the X11 root windows. A press of a grabbed combination
+// arrives at this client whichever window has the focus; while one of our own
+// popups holds the keyboard it arrives at that popup instead, so presses are
+// matched by key and modifiers wherever they are reported.
+class X11HotKeyGrabber final : public GlobalKeyGrabber, private QAbstractNativeEventFilter
+{
+public:
+    // Statuses of registerHotKey() besides the X11 error codes (BadAccess, 10,
+    // when another client holds the combination).
+    static constexpr int noX11DisplayStatus = -1;
+    static constexpr int noKeyCodeStatus = -2;
+    // Status of installHandler() without a running application.
+    static constexpr int noApplicationStatus = -3;
+
+    X11HotKeyGrabber();
+    ~X11HotKeyGrabber() override;
+
+    int registerHotKey(QKeyCombination keys, const HotKeyId& id) override;
+    void unregisterHotKey(const HotKeyId& id) override;
+    int installHandler(Handler handler) override;
+    void removeHandler() override;
+
+private:
+    struct Grab
+    {
+        HotKeyId id;
+        QList<quint8> keyCodes;
+        quint16 modifiers = 0;
+    };
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    void ungrab(const QList<quint8>& keyCodes, quint16 modifiers) const;
+    const Grab* grabFor(quint8 keyCode, quint16 state) const;
+    bool isRepeat(quint8 keyCode, quint32 time) const;
+
+    xcb_connection_t* m_connection = nullptr;
+    QList<quint32> m_roots;
+    QList<Grab> m_grabs;
+    Handler m_handler;
+    bool m_filterInstalled = false;
+
+    // The last press of a grabbed key and whether its release was seen; held
+    // keys repeat presses (with or without releases of the same time stamp).
+    quint8 m_lastPressedKey = 0;
+    quint32 m_lastPressTime = 0;
+    quint32 m_lastReleaseTime = 0;
+    bool m_lastPressReleased = true;
+};

@@ -1,0 +1,50 @@
+#include "storage/ClipboardItemRows.h"
+
+#include "storage/SQLiteDatabase.h"
+
+namespace {
+
+const QString idColumn = QStringLiteral("id");
+const QString contentColumn = QStringLiteral("content");
+const QString createdAtColumn = QStringLiteral("created_at");
+const QString isSensitiveColumn = QStringLiteral("is_sensitive");
+
+} // namespace
+
+namespace ClipboardItemRows {
+
+QList<SQLiteValue> parameters(const ClipboardItem& item)
+{
+    return {SQLiteValue::text(item.idText()), SQLiteValue::text(item.content),
+            SQLiteValue::real(item.createdAt), SQLiteValue::integer(item.isSensitive ? 1 : 0)};
+}
+
+QList<ClipboardItem> items(const QList<SQLiteRow>& rows)
+{
+    QList<ClipboardItem> result;
+    result.reserve(rows.size());
+    for (const SQLiteRow& row : rows) {
+        const std::optional<QString> idText = row.text(idColumn);
+        const std::optional<QUuid> id =
+            idText ? ClipboardItem::idFromText(*idText) : std::nullopt;
+        const std::optional<QString> content = row.text(contentColumn);
+        if (!id || !content)
+            continue;
+        const std::optional<qint64> isSensitive = row.integer(isSensitiveColumn);
+        result.append(ClipboardItem{*id, *content, row.doubleValue(createdAtColumn),
+                                    isSensitive.value_or(0) != 0});
+    }
+    return result;
+}
+
+void replaceAll(SQLiteDatabase& database, const QList<ClipboardItem>& items)
+{
+    database.execute(QStringLiteral("DELETE FROM clipboard_items"));
+    const QString insert =
+        QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
+                       "is_sensitive)\nVALUES (?, ?, ?, ?)");
+    for (const ClipboardItem& item : items)
+        database.executeUpdate(insert, parameters(item));
+}
+
+} // namespace ClipboardItemRows

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+#include "storage/SQLiteRow.h"
+#include "storage/SQLiteValue.h"
+
+#include <QList>
+
+class SQLiteDatabase;
+
+// How items become rows of clipboard_items and rows become items again.
+namespace ClipboardItemRows {
+
+// id (upper-case text), content, created_at (seconds since 1970), is_sensitive (1 or 0).
+QList<SQLiteValue> parameters(const ClipboardItem& item);
+
+// Rows without a UUID id or without text content are dropped; the order is kept.
+QList<ClipboardItem> items(const QList<SQLiteRow>& rows);
+
+// Empties the table, then inserts the items in order, keeping the first of any
+// repeated id. The caller holds the transaction that makes this all or nothing.
+void replaceAll(SQLiteDatabase& database, const QList<ClipboardItem>& items);
+
+} // namespace ClipboardItemRows

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/ClipboardStorageEngine.h"
+#include "core/Clock.h"
+#include "storage/SQLiteDatabase.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// Keeps the clipboard history in one SQLite database file. Every database
+// failure is thrown as SQLiteDatabaseError. Lives on the user-interface thread.
+class SQLiteClipboardStorageEngine final : public ClipboardStorageEngine
+{
+public:
+    // Opens (or creates, readable by the owner only) the database, creates the
+    // schema, then imports the legacy JSON file once when a path is given. Throws
+    // SQLiteDatabaseError when the database cannot be opened or the schema
+    // cannot be created; the import reports its own failures and never throws.
+    // `clock` gives the present moment for the purge and for clearing today.
+    SQLiteClipboardStorageEngine(const QString& databasePath,
+                                 std::optional<QString> jsonMigrationPath,
+                                 Clock& clock = SystemClock::instance());
+
+    void insert(const ClipboardItem& item) override;
+    QList<ClipboardItem> loadRecentItems(int limit) override;
+    QList<ClipboardItem> loadItems(const QDateTime& date) override;
+    QList<ClipboardItem> loadAllItems() override;
+    void deleteItems(const QSet<QUuid>& ids) override;
+    void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) override;
+    void clearItemsForToday() override;
+    void deleteAllItems() override;
+    void replaceAllItems(const QList<ClipboardItem>& items) override;
+    QList<QDateTime> loadDayBuckets() override;
+    qint64 itemCount(const QDateTime& date) override;
+    qint64 totalItemCount() override;
+    qint64 storageSizeBytes() const override;
+    void purgeExpiredItems(int retentionDays) override;
+
+private:
+    // Start and end of the local day holding `date`, in seconds since 1970.
+    using DayRange = std::pair<double, double>;
+
+    void createSchema();
+    QList<ClipboardItem> executeItemQuery(const QString& sql, const QList<SQLiteValue>& params);
+    static std::optional<DayRange> dayRange(const QDateTime& date);
+    QDateTime now() const;
+
+    QString m_databasePath;
+    Clock& m_clock;
+    SQLiteDatabase m_db;
+};

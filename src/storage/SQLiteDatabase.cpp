@@ -1,0 +1,155 @@
+#include "storage/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <type_traits>
+#include <variant>
+
+namespace {
+
+// SQLITE_TRANSIENT: SQLite copies bound text, so nothing has to outlive the call.
+const sqlite3_destructor_type sqliteTransient = SQLITE_TRANSIENT;
+
+QString textOf(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Reads by byte count, not up to the first NUL, so text holding U+0000 survives.
+QString columnText(sqlite3_stmt* statement, int index)
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, index));
+}
+
+std::optional<SQLiteColumnValue> columnValue(sqlite3_stmt* statement, int index)
+{
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        return SQLiteColumnValue(qint64(sqlite3_column_int64(statement, index)));
+    case SQLITE_FLOAT:
+        return SQLiteColumnValue(sqlite3_column_double(statement, index));
+    case SQLITE_TEXT:
+        return SQLiteColumnValue(columnText(statement, index));
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void SQLiteDatabase::ConnectionCloser::operator()(sqlite3* connection) const
+{
+    sqlite3_close(connection);
+}
+
+void SQLiteDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const
+{
+    sqlite3_finalize(statement);
+}
+
+SQLiteDatabase::SQLiteDatabase(const QString& path)
+{
+    sqlite3* connection = nullptr;
+    const int result = sqlite3_open(path.toUtf8().constData(), &connection);
+    if (result != SQLITE_OK || !connection) {
+        const QString message =
+            connection ? textOf(sqlite3_errmsg(connection)) : QStringLiteral("Unknown error");
+        sqlite3_close(connection);
+        throw SQLiteDatabaseError::openFailed(path, message);
+    }
+    m_db.reset(connection);
+    execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+}
+
+SQLiteDatabase::~SQLiteDatabase() = default;
+
+void SQLiteDatabase::execute(const QString& sql)
+{
+    char* errorText = nullptr;
+    const int result =
+        sqlite3_exec(m_db.get(), sql.toUtf8().constData(), nullptr, nullptr, &errorText);
+    if (result == SQLITE_OK)
+        return;
+    const QString message = errorText ? textOf(errorText) : lastErrorMessage();
+    sqlite3_free(errorText);
+    throw SQLiteDatabaseError::executionFailed(sql, message);
+}
+
+QList<SQLiteRow> SQLiteDatabase::executeQuery(const QString& sql, const QList<SQLiteValue>& params)
+{
+    const Statement statement = prepare(sql, params);
+    const int columnCount = sqlite3_column_count(statement.get());
+    QList<std::pair<int, QString>> namedColumns;
+    for (int index = 0; index < columnCount; ++index) {
+        if (const char* name = sqlite3_column_name(statement.get(), index))
+            namedColumns.append({index, textOf(name)});
+    }
+
+    QList<SQLiteRow> rows;
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        SQLiteRow row;
+        for (const auto& [index, name] : namedColumns)
+            row.set(name, columnValue(statement.get(), index));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void SQLiteDatabase::executeUpdate(const QString& sql, const QList<SQLiteValue>& params)
+{
+    const Statement statement = prepare(sql, params);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+        throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
+}
+
+qint64 SQLiteDatabase::executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params)
+{
+    const Statement statement = prepare(sql, params);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW)
+        return 0;
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+SQLiteDatabase::Statement SQLiteDatabase::prepare(const QString& sql,
+                                                  const QList<SQLiteValue>& params)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &raw, nullptr) != SQLITE_OK)
+        throw SQLiteDatabaseError::prepareFailed(sql, lastErrorMessage());
+    Statement statement(raw);
+    bindParameters(params, statement.get());
+    return statement;
+}
+
+void SQLiteDatabase::bindParameters(const QList<SQLiteValue>& params, sqlite3_stmt* statement)
+{
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const int position = int(i + 1);
+        const int result = std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    const QByteArray utf8 = value.toUtf8();
+                    return sqlite3_bind_text64(statement, position, utf8.constData(),
+                                               sqlite3_uint64(utf8.size()), sqliteTransient,
+                                               SQLITE_UTF8);
+                } else if constexpr (std::is_same_v<T, qint64>) {
+                    return sqlite3_bind_int64(statement, position, value);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    return sqlite3_bind_double(statement, position, value);
+                } else {
+                    return sqlite3_bind_null(statement, position);
+                }
+            },
+            params[i].payload());
+        if (result != SQLITE_OK)
+            throw SQLiteDatabaseError::bindFailed(int(i), lastErrorMessage());
+    }
+}
+
+QString SQLiteDatabase::lastErrorMessage() const
+{
+    return textOf(sqlite3_errmsg(m_db.get()));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "storage/SQLiteDatabaseError.h"
+#include "storage/SQLiteRow.h"
+#include "storage/SQLiteValue.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection in write-ahead-log mode. Every statement is prepared,
+// bound, stepped and finalised inside one call. Every failure throws
+// SQLiteDatabaseError.
+class SQLiteDatabase
+{
+public:
+    // Opens or creates the file, then switches it to WAL. A failure leaves no
+    // connection behind.
+    explicit SQLiteDatabase(const QString& path);
+    ~SQLiteDatabase();
+
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    // Runs every statement of the text in order; no parameters, no result.
+    void execute(const QString& sql);
+    // The parameterised operations run only the first statement of the text.
+    // Rows come in SQLite's order; a step error ends reading silently.
+    QList<SQLiteRow> executeQuery(const QString& sql, const QList<SQLiteValue>& params = {});
+    // Fails unless the statement finishes without returning a row.
+    void executeUpdate(const QString& sql, const QList<SQLiteValue>& params = {});
+    // The first column of the first row, or 0 when there is no row or stepping fails.
+    qint64 executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params = {});
+
+private:
+    struct ConnectionCloser
+    {
+        void operator()(sqlite3* connection) const;
+    };
+    struct StatementFinalizer
+    {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    Statement prepare(const QString& sql, const QList<SQLiteValue>& params);
+    void bindParameters(const QList<SQLiteValue>& params, sqlite3_stmt* statement);
+    QString lastErrorMessage() const;
+
+    // Never null once construction has completed; a member so that a failure
+    // after sqlite3_open still closes the connection.
+    std::unique_ptr<sqlite3, ConnectionCloser> m_db;
+};

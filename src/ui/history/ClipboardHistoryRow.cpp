@@ -1,0 +1,309 @@
+#include "ui/history/ClipboardHistoryRow.h"
+
+#include "core/ClipboardFormatting.h"
+#include "settings/ThemePalette.h"
+#include "ui/common/Colors.h"
+#include "ui/common/HighlightFormatter.h"
+#include "ui/common/Icons.h"
+#include "ui/history/PillButton.h"
+#include "ui/history/PreviewText.h"
+#include "ui/settings/SettingsFonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextOption>
+
+namespace {
+
+constexpr int detailSymbolSize = 12;
+constexpr int tagSymbolSpacing = 4;
+constexpr int checkBoxSymbolSize = 20;
+constexpr int checkBoxTopPadding = 2;
+constexpr int dividerThickness = 1;
+constexpr int tabWidthInSpaces = 4;
+const QString ellipsis = QStringLiteral("\u2026");
+const QString copyLabel = QStringLiteral("Copy");
+const QString copiedLabel = QStringLiteral("Copied");
+const QString sensitiveLabel = QStringLiteral("Sensitive");
+
+QFont previewFont(const HistoryRowStyle& style)
+{
+    return SettingsFonts::monospaced(style.fontSize);
+}
+
+QFont captionFont()
+{
+    return SettingsFonts::caption();
+}
+
+int detailLineHeight()
+{
+    return std::max(QFontMetrics(captionFont()).height(), detailSymbolSize);
+}
+
+// Room kept for the copy button in either state, so that a click never
+// reflows the text beside it.
+QSize copyButtonSlot()
+{
+    const QSize copy = PillButton::sizeFor(copyLabel, ClipboardHistoryRow::copyButtonMinimumHeight);
+    const QSize copied =
+        PillButton::sizeFor(copiedLabel, ClipboardHistoryRow::copyButtonMinimumHeight);
+    return copy.expandedTo(copied);
+}
+
+// Line breaks become line separators, which QTextLayout breaks at; a CR LF pair
+// keeps its two positions so that highlight ranges still apply.
+QString displayText(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            text[i] = QChar::LineSeparator;
+            text[++i] = QChar(0x200B);
+        } else if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+            text[i] = QChar::LineSeparator;
+        }
+    }
+    return text;
+}
+
+QColor withAccentOpacity(const HistoryRowStyle& style, double darkOpacity, double lightOpacity)
+{
+    return Colors::withOpacity(style.accentColor,
+                               style.colorScheme == ColorScheme::dark ? darkOpacity : lightOpacity);
+}
+
+} // namespace
+
+struct ClipboardHistoryRow::Geometry
+{
+    QRect card;
+    QRect checkBox;
+    QRect text;
+    QRect copyButton;
+    QRect detail;
+    QRect divider;
+};
+
+ClipboardHistoryRow::ClipboardHistoryRow(const ClipboardItem& item, const HistoryRowStyle& style,
+                                         const HistoryRowState& state, int width)
+    : m_item(item), m_style(style), m_state(state), m_width(width)
+{
+    int textWidth = width - 2 * padding;
+    if (m_style.isSelectionMode) {
+        textWidth -= checkBoxSize + spacing;
+    } else {
+        textWidth -= copyButtonSlot().width() + textSpacing;
+    }
+    layoutPreview(std::max(textWidth, 1));
+}
+
+ClipboardHistoryRow::~ClipboardHistoryRow() = default;
+
+QString ClipboardHistoryRow::maskedText()
+{
+    return QString(24, QChar(0x2022)) + QStringLiteral("\nSensitive item hidden");
+}
+
+void ClipboardHistoryRow::layoutPreview(qreal width)
+{
+    const int maxLines = std::max(m_style.previewLines, 1);
+    const PreviewText preview = m_item.isSensitive ? PreviewText{maskedText(), false}
+                                                   : PreviewText::cut(m_item.content, maxLines);
+    m_shownText = preview.text;
+
+    const QFont font = previewFont(m_style);
+    const QFontMetricsF metrics(font);
+    m_layout = std::make_unique<QTextLayout>(displayText(preview.text), font);
+    if (!m_item.isSensitive) {
+        m_layout->setFormats(
+            HighlightFormatter::formatRanges(preview.text, m_style.query, m_style.colorScheme));
+    }
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(metrics.horizontalAdvance(u' ') * tabWidthInSpaces);
+    m_layout->setTextOption(option);
+    m_layout->setCacheEnabled(true);
+
+    const qsizetype textLength = m_layout->text().size();
+    // Lays out at most maxLines lines, the last one `lastLineWidth` wide;
+    // answers whether text is left over.
+    const auto layOut = [&](qreal lastLineWidth) {
+        m_layout->beginLayout();
+        qreal y = 0;
+        bool hasMore = false;
+        for (int index = 0; index < maxLines; ++index) {
+            QTextLine line = m_layout->createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(index + 1 == maxLines ? lastLineWidth : width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            if (index + 1 == maxLines) {
+                hasMore = line.textStart() + line.textLength() < textLength;
+            }
+        }
+        m_layout->endLayout();
+        m_textHeight = y;
+        return hasMore;
+    };
+
+    m_isElided = layOut(width) || preview.isCut;
+    if (m_isElided) {
+        layOut(std::max(width - metrics.horizontalAdvance(ellipsis), 1.0));
+    }
+}
+
+ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) const
+{
+    Geometry g;
+    const int textLineHeight = m_style.isSelectionMode
+                                   ? int(std::ceil(m_textHeight))
+                                   : std::max(int(std::ceil(m_textHeight)), copyButtonSlot().height());
+    const int cardHeight = padding + textLineHeight + spacing + detailLineHeight() + padding;
+    g.card = QRect(cell.left(), cell.top() + outerVerticalPadding, cell.width(), cardHeight);
+
+    int left = g.card.left() + padding;
+    const int right = g.card.left() + g.card.width() - padding;
+    const int top = g.card.top() + padding;
+    if (m_style.isSelectionMode) {
+        g.checkBox = QRect(left, top + checkBoxTopPadding, checkBoxSize, checkBoxSize);
+        left += checkBoxSize + spacing;
+    }
+    int textRight = right;
+    if (!m_style.isSelectionMode) {
+        const QSize slot = copyButtonSlot();
+        const QSize button = PillButton::sizeFor(m_state.didCopy ? copiedLabel : copyLabel,
+                                                 copyButtonMinimumHeight);
+        g.copyButton = QRect(right - button.width(), top, button.width(), slot.height());
+        textRight = right - slot.width() - textSpacing;
+    }
+    g.text = QRect(left, top, std::max(textRight - left, 1), int(std::ceil(m_textHeight)));
+    g.detail = QRect(left, top + textLineHeight + spacing, right - left, detailLineHeight());
+    const int dividerTop = g.card.bottom() + 1 + outerVerticalPadding + dividerPadding;
+    g.divider = QRect(cell.left(), dividerTop, cell.width(), dividerThickness);
+    return g;
+}
+
+int ClipboardHistoryRow::height() const
+{
+    const Geometry g = geometry(QRect(0, 0, m_width, 0));
+    return g.divider.bottom() + 1 + dividerPadding;
+}
+
+QList<QTextLayout::FormatRange> ClipboardHistoryRow::highlights() const
+{
+    return m_layout->formats();
+}
+
+int ClipboardHistoryRow::lineCount() const
+{
+    return m_layout->lineCount();
+}
+
+QColor ClipboardHistoryRow::previewColor() const
+{
+    return m_item.isSensitive ? Colors::secondaryLabel(m_style.colorScheme) : m_style.textColor;
+}
+
+QColor ClipboardHistoryRow::background() const
+{
+    if (m_state.isSelected) {
+        return withAccentOpacity(m_style, 0.24, 0.14);
+    }
+    if (m_state.isHovered) {
+        return withAccentOpacity(m_style, 0.18, 0.10);
+    }
+    return Qt::transparent;
+}
+
+ClipboardHistoryRow::Part ClipboardHistoryRow::partAt(const QRect& cell, const QPoint& point) const
+{
+    const Geometry g = geometry(cell);
+    if (m_style.isSelectionMode && g.checkBox.contains(point)) {
+        return Part::checkBox;
+    }
+    if (!m_style.isSelectionMode && g.copyButton.contains(point)) {
+        return Part::copyButton;
+    }
+    return g.card.contains(point) ? Part::row : Part::outside;
+}
+
+void ClipboardHistoryRow::paint(QPainter& painter, const QRect& cell) const
+{
+    const Geometry g = geometry(cell);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QColor fill = background();
+    if (fill.alpha() > 0) {
+        QPainterPath card;
+        card.addRoundedRect(QRectF(g.card), cornerRadius, cornerRadius);
+        painter.fillPath(card, fill);
+    }
+    if (m_style.isSelectionMode) {
+        paintCheckBox(painter, g.checkBox);
+    }
+
+    painter.setPen(previewColor());
+    m_layout->draw(&painter, g.text.topLeft());
+    if (m_isElided && m_layout->lineCount() > 0) {
+        const QTextLine last = m_layout->lineAt(m_layout->lineCount() - 1);
+        painter.setFont(m_layout->font());
+        painter.drawText(QPointF(g.text.left() + last.x() + last.naturalTextWidth(),
+                                 g.text.top() + last.y() + last.ascent()),
+                         ellipsis);
+    }
+
+    if (!m_style.isSelectionMode) {
+        const QColor buttonFill =
+            m_state.didCopy ? Colors::toQColor(ThemePalette::systemGreen(m_style.colorScheme))
+                            : m_style.accentColor;
+        const QColor buttonForeground =
+            m_state.didCopy ? QColor(Qt::white) : m_style.accentForegroundColor;
+        PillButton::paint(painter, g.copyButton,
+                          m_state.didCopy ? QStringLiteral("checkmark.circle.fill")
+                                          : QStringLiteral("document.on.document"),
+                          m_state.didCopy ? copiedLabel : copyLabel, buttonFill, buttonForeground);
+    }
+
+    paintDetailLine(painter, g.detail);
+    painter.fillRect(g.divider, Colors::withOpacity(m_style.textColor, 0.1));
+    painter.restore();
+}
+
+void ClipboardHistoryRow::paintDetailLine(QPainter& painter, const QRect& rect) const
+{
+    const QColor secondary = Colors::secondaryLabel(m_style.colorScheme);
+    const QFont font = captionFont();
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    painter.setPen(secondary);
+
+    const QString timestamp = ClipboardFormatting::timestamp(m_item.createdAt);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, timestamp);
+    if (!m_item.isSensitive) {
+        return;
+    }
+    int x = rect.left() + metrics.horizontalAdvance(timestamp) + detailSpacing;
+    const qreal scale = painter.device()->devicePixelRatioF();
+    painter.drawPixmap(QPoint(x, rect.center().y() - detailSymbolSize / 2 + 1),
+                       Icons::pixmap(QStringLiteral("eye.slash"), secondary, detailSymbolSize, scale));
+    x += detailSymbolSize + tagSymbolSpacing;
+    painter.drawText(QRect(x, rect.top(), rect.right() - x, rect.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, sensitiveLabel);
+}
+
+void ClipboardHistoryRow::paintCheckBox(QPainter& painter, const QRect& rect) const
+{
+    const QColor tint = m_state.isSelected ? m_style.accentColor
+                                           : Colors::secondaryLabel(m_style.colorScheme);
+    const QString symbol = m_state.isSelected ? QStringLiteral("checkmark.square.fill")
+                                              : QStringLiteral("square");
+    const QPoint topLeft(rect.left() + (rect.width() - checkBoxSymbolSize) / 2,
+                         rect.top() + (rect.height() - checkBoxSymbolSize) / 2);
+    painter.drawPixmap(topLeft, Icons::pixmap(symbol, tint, checkBoxSymbolSize,
+                                              painter.device()->devicePixelRatioF()));
+}

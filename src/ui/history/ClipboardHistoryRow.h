@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+#include "settings/SettingsEnums.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+
+class QPainter;
+
+// What every row of the list shares: the window's search text and display
+// settings.
+struct HistoryRowStyle
+{
+    QString query;
+    int previewLines = 3;
+    int fontSize = 14;
+    QColor accentColor;
+    QColor accentForegroundColor;
+    ColorScheme colorScheme = ColorScheme::light;
+    QColor textColor;
+    bool isSelectionMode = false;
+
+    friend bool operator==(const HistoryRowStyle&, const HistoryRowStyle&) = default;
+};
+
+// What belongs to one row on screen.
+struct HistoryRowState
+{
+    bool isSelected = false;
+    bool isHovered = false;
+    bool didCopy = false;
+};
+
+// One item of the history list, laid out for a width: the preview text with
+// its matches highlighted (never for a sensitive item, whose text is masked),
+// the capture time, the "Sensitive" tag, the copy button or, in selection
+// mode, the check box. The row is a value built for painting and hit-testing;
+// the list creates it only for rows on screen.
+class ClipboardHistoryRow
+{
+public:
+    enum class Part { outside, row, checkBox, copyButton };
+
+    // Space around the row inside its list cell, and the divider below it.
+    static constexpr int outerVerticalPadding = 8;
+    static constexpr int dividerPadding = 2;
+    static constexpr int padding = 10;
+    static constexpr int spacing = 10;
+    static constexpr int textSpacing = 12;
+    static constexpr int detailSpacing = 8;
+    static constexpr int checkBoxSize = 24;
+    static constexpr int copyButtonMinimumHeight = 36;
+    static constexpr qreal cornerRadius = 10.0;
+
+    ClipboardHistoryRow(const ClipboardItem& item, const HistoryRowStyle& style,
+                        const HistoryRowState& state, int width);
+    ~ClipboardHistoryRow();
+
+    ClipboardHistoryRow(const ClipboardHistoryRow&) = delete;
+    ClipboardHistoryRow& operator=(const ClipboardHistoryRow&) = delete;
+
+    // Height of the whole list cell: the row, its padding and the divider.
+    int height() const;
+    // `cell` is the list cell, as wide as the width the row was built for.
+    void paint(QPainter& painter, const QRect& cell) const;
+    Part partAt(const QRect& cell, const QPoint& point) const;
+
+    // The text the row lays out: the masked text for a sensitive item.
+    const QString& shownText() const { return m_shownText; }
+    // The highlighted ranges of shownText().
+    QList<QTextLayout::FormatRange> highlights() const;
+    // Lines drawn, and whether the last one ends in an ellipsis.
+    int lineCount() const;
+    bool isElided() const { return m_isElided; }
+    QColor previewColor() const;
+    QColor background() const;
+
+    static QString maskedText();
+
+private:
+    struct Geometry;
+
+    Geometry geometry(const QRect& cell) const;
+    void layoutPreview(qreal width);
+    void paintDetailLine(QPainter& painter, const QRect& rect) const;
+    void paintCheckBox(QPainter& painter, const QRect& rect) const;
+
+    ClipboardItem m_item;
+    HistoryRowStyle m_style;
+    HistoryRowState m_state;
+    int m_width;
+    QString m_shownText;
+    std::unique_ptr<QTextLayout> m_layout;
+    bool m_isElided = false;
+    qreal m_textHeight = 0;
+};

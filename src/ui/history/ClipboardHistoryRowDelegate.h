@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/history/ClipboardHistoryRow.h"
+
+#include <QHash>
+#include <QStyledItemDelegate>
+#include <QUuid>
+
+#include <functional>
+
+class QAbstractItemView;
+
+// Paints the item list's rows as ClipboardHistoryRow and answers which part
+// of a row a point falls on. Rows are built only when painted or measured;
+// measured heights are kept until the style or the width changes.
+class ClipboardHistoryRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using StateProvider = std::function<HistoryRowState(const ClipboardItem&)>;
+
+    ClipboardHistoryRowDelegate(QAbstractItemView& view, StateProvider state);
+
+    // Answers whether the rows need a new layout.
+    bool setRowStyle(const HistoryRowStyle& style);
+    const HistoryRowStyle& rowStyle() const { return m_style; }
+
+    ClipboardHistoryRow::Part partAt(const QModelIndex& index, const QPoint& point) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct MeasuredHeight
+    {
+        bool isSensitive = false;
+        qsizetype contentSize = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    int rowWidth() const;
+
+    QAbstractItemView& m_view;
+    StateProvider m_state;
+    HistoryRowStyle m_style;
+    mutable QHash<QUuid, MeasuredHeight> m_heights;
+};

@@ -1,0 +1,68 @@
+#include "ui/history/DayListModel.h"
+
+#include "core/ClipboardStore.h"
+#include "ui/history/HistoryLabels.h"
+
+DayListModel::DayListModel(ClipboardStore& store, QObject* parent)
+    : QAbstractListModel(parent), m_store(store)
+{
+}
+
+void DayListModel::setDays(const QList<QDateTime>& days)
+{
+    if (days == m_days) {
+        return;
+    }
+    beginResetModel();
+    m_days = days;
+    m_labels.clear();
+    m_counts.clear();
+    endResetModel();
+}
+
+void DayListModel::reloadCounts()
+{
+    m_counts.clear();
+    if (!m_days.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(int(m_days.size()) - 1), {CountLabelRole});
+    }
+}
+
+int DayListModel::rowOf(const QDateTime& day) const
+{
+    return int(m_days.indexOf(day));
+}
+
+int DayListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_days.size());
+}
+
+QVariant DayListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_days.size()) {
+        return {};
+    }
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: {
+        auto label = m_labels.constFind(row);
+        if (label == m_labels.constEnd()) {
+            label = m_labels.insert(row, HistoryLabels::dayLabel(m_days.at(row)));
+        }
+        return *label;
+    }
+    case DayRole:
+        return m_days.at(row);
+    case CountLabelRole: {
+        auto count = m_counts.constFind(row);
+        if (count == m_counts.constEnd()) {
+            count = m_counts.insert(row, m_store.itemCount(m_days.at(row)));
+        }
+        return HistoryLabels::countLabel(*count);
+    }
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,275 @@
+#include "ui/history/HistoryBrowserController.h"
+
+#include "core/ClipboardStore.h"
+#include "core/SearchRule.h"
+#include "settings/AppSettings.h"
+#include "ui/history/HistoryLabels.h"
+
+// Groups the steps of one action: changed() is emitted once, when the
+// outermost scope ends, and a rebuild asked for by the store meanwhile runs then.
+class HistoryBrowserController::ActionScope
+{
+public:
+    explicit ActionScope(HistoryBrowserController& controller) : m_controller(controller)
+    {
+        ++m_controller.m_actionDepth;
+    }
+
+    ~ActionScope()
+    {
+        if (--m_controller.m_actionDepth > 0) {
+            return;
+        }
+        if (m_controller.m_rebuildPending) {
+            m_controller.m_rebuildPending = false;
+            m_controller.rebuild();
+            return;
+        }
+        Q_EMIT m_controller.changed();
+    }
+
+    ActionScope(const ActionScope&) = delete;
+    ActionScope& operator=(const ActionScope&) = delete;
+
+private:
+    HistoryBrowserController& m_controller;
+};
+
+HistoryBrowserController::HistoryBrowserController(ClipboardStore& store, AppSettings& settings,
+                                                   QObject* parent)
+    : QObject(parent), m_store(store), m_searchIndex(store)
+{
+    const auto rebuildWhenIdle = [this] {
+        if (m_actionDepth > 0) {
+            m_rebuildPending = true;
+        } else {
+            rebuild();
+        }
+    };
+    connect(&store, &ClipboardStore::itemsChanged, this, rebuildWhenIdle);
+    connect(&settings, &AppSettings::changed, this, rebuildWhenIdle);
+
+    m_dayBuckets = m_store.dayBuckets();
+    readDays();
+    initializeSelection();
+    readItems();
+}
+
+QString HistoryBrowserController::deleteConfirmationTitle() const
+{
+    const qsizetype count = m_pendingDeleteIDs.size();
+    return QStringLiteral("Delete %1 Clipboard Item%2?")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+void HistoryBrowserController::setSearchText(const QString& text)
+{
+    if (text == m_searchText) {
+        return;
+    }
+    ActionScope scope(*this);
+    m_searchText = text;
+    readDays();
+    initializeSelection();
+    readItems();
+}
+
+void HistoryBrowserController::selectDay(const std::optional<QDateTime>& day)
+{
+    if (day == m_selectedDay) {
+        return;
+    }
+    ActionScope scope(*this);
+    m_selectedDay = day;
+    exitSelectionMode();
+    if (day) {
+        m_showingSettings = false;
+    }
+    readItems();
+}
+
+void HistoryBrowserController::openSettings()
+{
+    ActionScope scope(*this);
+    m_showingSettings = true;
+    selectDay(std::nullopt);
+}
+
+void HistoryBrowserController::enterSelectionMode()
+{
+    ActionScope scope(*this);
+    m_isSelectionMode = true;
+    m_selectedItemIDs.clear();
+}
+
+void HistoryBrowserController::toggleSelection(const ClipboardItem& item)
+{
+    ActionScope scope(*this);
+    if (!m_selectedItemIDs.remove(item.id)) {
+        m_selectedItemIDs.insert(item.id);
+    }
+}
+
+void HistoryBrowserController::exitSelectionMode()
+{
+    ActionScope scope(*this);
+    m_isSelectionMode = false;
+    m_selectedItemIDs.clear();
+}
+
+void HistoryBrowserController::maskSelected()
+{
+    ActionScope scope(*this);
+    if (!m_selectedItemIDs.isEmpty()) {
+        m_store.updateSensitivity(m_selectedItemIDs, true);
+    }
+    exitSelectionMode();
+}
+
+void HistoryBrowserController::unmaskSelected()
+{
+    ActionScope scope(*this);
+    if (!m_selectedItemIDs.isEmpty()) {
+        m_store.updateSensitivity(m_selectedItemIDs, false);
+    }
+    exitSelectionMode();
+}
+
+void HistoryBrowserController::requestDeleteSelected()
+{
+    if (m_selectedItemIDs.isEmpty()) {
+        return;
+    }
+    ActionScope scope(*this);
+    m_pendingDeleteIDs = m_selectedItemIDs;
+    m_showDeleteConfirmation = true;
+}
+
+void HistoryBrowserController::requestDelete(const ClipboardItem& item)
+{
+    ActionScope scope(*this);
+    m_pendingDeleteIDs = {item.id};
+    m_showDeleteConfirmation = true;
+}
+
+void HistoryBrowserController::deletePendingItems()
+{
+    ActionScope scope(*this);
+    if (!m_pendingDeleteIDs.isEmpty()) {
+        m_store.deleteItems(m_pendingDeleteIDs);
+    }
+    m_selectedItemIDs.subtract(m_pendingDeleteIDs);
+    m_pendingDeleteIDs.clear();
+    if (m_selectedItemIDs.isEmpty()) {
+        m_isSelectionMode = false;
+    }
+    m_showDeleteConfirmation = false;
+}
+
+void HistoryBrowserController::cancelDelete()
+{
+    ActionScope scope(*this);
+    m_pendingDeleteIDs.clear();
+    m_showDeleteConfirmation = false;
+}
+
+void HistoryBrowserController::toggleSensitive(const ClipboardItem& item)
+{
+    ActionScope scope(*this);
+    m_store.updateSensitivity(item.id, !item.isSensitive);
+}
+
+void HistoryBrowserController::copy(const ClipboardItem& item)
+{
+    ActionScope scope(*this);
+    m_store.copyToPasteboard(item);
+}
+
+void HistoryBrowserController::present(const ClipboardItem& item)
+{
+    ActionScope scope(*this);
+    m_presentedItem = item;
+}
+
+void HistoryBrowserController::dismissPresentedItem()
+{
+    ActionScope scope(*this);
+    m_presentedItem.reset();
+}
+
+void HistoryBrowserController::initializeSelection()
+{
+    ActionScope scope(*this);
+    const std::optional<QDateTime> firstDay =
+        m_filteredDays.isEmpty() ? std::nullopt : std::optional(m_filteredDays.first());
+    if (!m_selectedDay) {
+        selectDay(firstDay);
+        return;
+    }
+    const bool isStillListed =
+        std::any_of(m_filteredDays.cbegin(), m_filteredDays.cend(), [this](const QDateTime& day) {
+            return HistoryLabels::isSameDay(day, *m_selectedDay);
+        });
+    if (!isStillListed) {
+        selectDay(firstDay);
+    }
+}
+
+void HistoryBrowserController::removeDeletedIDsFromSelection()
+{
+    ActionScope scope(*this);
+    // Selection mode ends whenever the day changes, so every selected id
+    // belongs to the selected day. Its stored items are the ones that still
+    // exist, however old the day is.
+    QSet<QUuid> remaining;
+    if (m_selectedDay && !m_selectedItemIDs.isEmpty()) {
+        for (const ClipboardItem& item : m_store.items(*m_selectedDay)) {
+            if (m_selectedItemIDs.contains(item.id)) {
+                remaining.insert(item.id);
+            }
+        }
+    }
+    m_selectedItemIDs = remaining;
+    if (m_isSelectionMode && m_selectedItemIDs.isEmpty()) {
+        m_isSelectionMode = false;
+    }
+}
+
+void HistoryBrowserController::rebuild()
+{
+    ActionScope scope(*this);
+    m_searchIndex.invalidate();
+    const QList<QDateTime> dayBuckets = m_store.dayBuckets();
+    const bool dayListChanged = dayBuckets != m_dayBuckets;
+    m_dayBuckets = dayBuckets;
+    readDays();
+    if (dayListChanged) {
+        initializeSelection();
+        removeDeletedIDsFromSelection();
+    }
+    readItems();
+}
+
+void HistoryBrowserController::readDays()
+{
+    const QString query = normalizedQuery();
+    m_filteredDays =
+        query.isEmpty() ? m_dayBuckets : m_searchIndex.matchingDays(m_dayBuckets, query);
+}
+
+void HistoryBrowserController::readItems()
+{
+    if (!m_selectedDay) {
+        m_itemsForSelectedDay.clear();
+        return;
+    }
+    const QString query = normalizedQuery();
+    m_itemsForSelectedDay = query.isEmpty() ? m_store.items(*m_selectedDay)
+                                            : m_searchIndex.matchingItems(*m_selectedDay, query);
+}
+
+QString HistoryBrowserController::normalizedQuery() const
+{
+    return SearchRule::normalizedQuery(m_searchText);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+#include "ui/history/HistorySearchIndex.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class AppSettings;
+class ClipboardStore;
+
+// The state of the history browser and the rules that react to the user, the
+// store and the settings, kept apart from the widgets so that each rule can be
+// checked without painting. Every action ends with one changed() signal; a
+// store change caused by an action is taken in after the action is complete.
+class HistoryBrowserController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Reads the day list and selects the first day, as the first showing does.
+    HistoryBrowserController(ClipboardStore& store, AppSettings& settings,
+                             QObject* parent = nullptr);
+
+    const QString& searchText() const { return m_searchText; }
+    const std::optional<QDateTime>& selectedDay() const { return m_selectedDay; }
+    bool isShowingSettings() const { return m_showingSettings; }
+    bool isSelectionMode() const { return m_isSelectionMode; }
+    const QSet<QUuid>& selectedItemIDs() const { return m_selectedItemIDs; }
+    const QSet<QUuid>& pendingDeleteIDs() const { return m_pendingDeleteIDs; }
+    bool isDeleteConfirmationShown() const { return m_showDeleteConfirmation; }
+    const std::optional<ClipboardItem>& presentedItem() const { return m_presentedItem; }
+
+    // Days with items, newest first, kept to those matching the search.
+    const QList<QDateTime>& filteredDays() const { return m_filteredDays; }
+    // The selected day's items, newest first, kept to those matching the search.
+    const QList<ClipboardItem>& itemsForSelectedDay() const { return m_itemsForSelectedDay; }
+    // "Delete 1 Clipboard Item?", "Delete 3 Clipboard Items?".
+    QString deleteConfirmationTitle() const;
+
+    void setSearchText(const QString& text);
+    void selectDay(const std::optional<QDateTime>& day);
+    void openSettings();
+
+    void enterSelectionMode();
+    void toggleSelection(const ClipboardItem& item);
+    void exitSelectionMode();
+    void maskSelected();
+    void unmaskSelected();
+
+    // Each asks for the delete confirmation (isDeleteConfirmationShown());
+    // the answer is deletePendingItems() or cancelDelete().
+    void requestDeleteSelected();
+    void requestDelete(const ClipboardItem& item);
+    void deletePendingItems();
+    void cancelDelete();
+
+    void toggleSensitive(const ClipboardItem& item);
+    void copy(const ClipboardItem& item);
+    void present(const ClipboardItem& item);
+    void dismissPresentedItem();
+
+    // The reaction rules, public so that they can be checked one by one.
+    void initializeSelection();
+    void removeDeletedIDsFromSelection();
+
+    // Re-reads the day list and what the selected day shows; runs after every
+    // change of the store or the settings.
+    void rebuild();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    class ActionScope;
+
+    void readDays();
+    void readItems();
+    QString normalizedQuery() const;
+
+    ClipboardStore& m_store;
+    HistorySearchIndex m_searchIndex;
+    int m_actionDepth = 0;
+    bool m_rebuildPending = false;
+
+    QString m_searchText;
+    std::optional<QDateTime> m_selectedDay;
+    bool m_showingSettings = false;
+    std::optional<ClipboardItem> m_presentedItem;
+    bool m_isSelectionMode = false;
+    QSet<QUuid> m_selectedItemIDs;
+    QSet<QUuid> m_pendingDeleteIDs;
+    bool m_showDeleteConfirmation = false;
+
+    QList<QDateTime> m_dayBuckets;
+    QList<QDateTime> m_filteredDays;
+    QList<ClipboardItem> m_itemsForSelectedDay;
+};

@@ -1,0 +1,303 @@
+#include "ui/history/HistoryItemListView.h"
+
+#include "settings/ThemePalette.h"
+#include "ui/common/Colors.h"
+#include "ui/common/Icons.h"
+#include "ui/history/ClipboardHistoryRowDelegate.h"
+#include "ui/history/ItemListModel.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+constexpr int menuSymbolSize = 16;
+using Part = ClipboardHistoryRow::Part;
+
+} // namespace
+
+HistoryItemListView::HistoryItemListView(ItemListModel& model, QWidget* parent)
+    : QListView(parent), m_model(model)
+{
+    setModel(&m_model);
+    m_delegate = new ClipboardHistoryRowDelegate(
+        *this, [this](const ClipboardItem& item) { return rowState(item); });
+    setItemDelegate(m_delegate);
+    m_scheduler = [this](int delayMs, std::function<void()> task) {
+        QTimer::singleShot(delayMs, this, std::move(task));
+    };
+
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setSingleStep(24);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_press.reset();
+        updateHover(viewport()->mapFromGlobal(QCursor::pos()));
+    });
+}
+
+void HistoryItemListView::setRowStyle(const HistoryRowStyle& style)
+{
+    if (m_delegate->setRowStyle(style)) {
+        scheduleDelayedItemsLayout();
+        viewport()->update();
+    }
+}
+
+const HistoryRowStyle& HistoryItemListView::rowStyle() const
+{
+    return m_delegate->rowStyle();
+}
+
+void HistoryItemListView::setSelectedItemIDs(const QSet<QUuid>& ids)
+{
+    if (ids != m_selectedIds) {
+        m_selectedIds = ids;
+        viewport()->update();
+    }
+}
+
+void HistoryItemListView::setScheduler(Scheduler scheduler)
+{
+    m_scheduler = std::move(scheduler);
+}
+
+HistoryRowState HistoryItemListView::rowState(const ClipboardItem& item) const
+{
+    return {m_selectedIds.contains(item.id), m_hoveredId == item.id,
+            m_copiedIds.contains(item.id)};
+}
+
+std::optional<QPoint> HistoryItemListView::pointOf(int row, Part part) const
+{
+    const QModelIndex index = m_model.index(row);
+    const QRect cell = visualRect(index);
+    if (!cell.isValid() || !viewport()->rect().intersects(cell)) {
+        return std::nullopt;
+    }
+    // Scan the cell: the row's parts are found where the row itself puts them.
+    for (int y = cell.top(); y <= cell.bottom(); y += 2) {
+        for (int x = cell.left(); x <= cell.right(); x += 2) {
+            if (m_delegate->partAt(index, QPoint(x, y)) != part) {
+                continue;
+            }
+            QRect found(x, y, 1, 1);
+            int right = x;
+            while (right + 1 <= cell.right() && m_delegate->partAt(index, {right + 1, y}) == part) {
+                ++right;
+            }
+            int bottom = y;
+            while (bottom + 1 <= cell.bottom() &&
+                   m_delegate->partAt(index, {x, bottom + 1}) == part) {
+                ++bottom;
+            }
+            found.setBottomRight({right, bottom});
+            return found.center();
+        }
+    }
+    return std::nullopt;
+}
+
+QMenu* HistoryItemListView::createContextMenu(const ClipboardItem& item, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const ColorScheme scheme = Colors::colorScheme(*this);
+    const QColor text = palette().color(QPalette::Text);
+    QAction* toggle = item.isSensitive
+                          ? menu->addAction(Icons::icon(QStringLiteral("eye"), text, menuSymbolSize),
+                                            QStringLiteral("Unmask"))
+                          : menu->addAction(
+                                Icons::icon(QStringLiteral("eye.slash"), text, menuSymbolSize),
+                                QStringLiteral("Mark as Sensitive"));
+    connect(toggle, &QAction::triggered, this,
+            [this, item] { Q_EMIT sensitiveToggleRequested(item); });
+    menu->addSeparator();
+    QAction* remove = menu->addAction(
+        Icons::icon(QStringLiteral("trash"), Colors::toQColor(ThemePalette::systemRed(scheme)),
+                    menuSymbolSize),
+        QStringLiteral("Delete"));
+    connect(remove, &QAction::triggered, this, [this, item] { Q_EMIT deleteRequested(item); });
+    return menu;
+}
+
+std::optional<ClipboardItem> HistoryItemListView::itemAt(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return std::nullopt;
+    }
+    return m_model.itemAt(index.row());
+}
+
+Part HistoryItemListView::partAt(const QPoint& point) const
+{
+    return m_delegate->partAt(indexAt(point), point);
+}
+
+void HistoryItemListView::press(const QPoint& point)
+{
+    m_press.reset();
+    const std::optional<ClipboardItem> item = itemAt(indexAt(point));
+    const Part part = partAt(point);
+    if (item && (part == Part::copyButton || part == Part::checkBox || part == Part::row)) {
+        m_press = Press{item->id, part};
+    }
+}
+
+void HistoryItemListView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    press(event->position().toPoint());
+}
+
+void HistoryItemListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const std::optional<ClipboardItem> item = itemAt(indexAt(point));
+    const Part part = partAt(point);
+    if (part == Part::copyButton || part == Part::checkBox) {
+        // A button takes every click, the second of a double click too.
+        press(point);
+        return;
+    }
+    m_press.reset();
+    ++m_clickGeneration;
+    if (item && part == Part::row && !rowStyle().isSelectionMode) {
+        Q_EMIT openRequested(*item);
+    }
+}
+
+void HistoryItemListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_press) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const Press pressed = *m_press;
+    m_press.reset();
+    const QPoint point = event->position().toPoint();
+    const std::optional<ClipboardItem> item = itemAt(indexAt(point));
+    if (!item || item->id != pressed.id || partAt(point) != pressed.part) {
+        return;
+    }
+    switch (pressed.part) {
+    case Part::copyButton:
+        copy(*item);
+        break;
+    case Part::checkBox:
+        Q_EMIT selectionToggleRequested(*item);
+        break;
+    case Part::row:
+        if (rowStyle().isSelectionMode) {
+            const quint64 generation = m_clickGeneration;
+            m_scheduler(QApplication::doubleClickInterval(), [this, generation, id = item->id] {
+                const int row = m_model.rowOf(id);
+                if (generation == m_clickGeneration && row >= 0 && rowStyle().isSelectionMode) {
+                    Q_EMIT selectionToggleRequested(m_model.itemAt(row));
+                }
+            });
+        }
+        break;
+    case Part::outside:
+        break;
+    }
+}
+
+void HistoryItemListView::copy(const ClipboardItem& item)
+{
+    Q_EMIT copyRequested(item);
+    m_copiedIds.insert(item.id);
+    updateRow(item.id);
+    // Each click ends the confirmation after its own delay; a later click does
+    // not extend an earlier one.
+    m_scheduler(copiedConfirmationMs, [this, id = item.id] {
+        m_copiedIds.remove(id);
+        updateRow(id);
+    });
+}
+
+void HistoryItemListView::mouseMoveEvent(QMouseEvent* event)
+{
+    updateHover(event->position().toPoint());
+    QListView::mouseMoveEvent(event);
+}
+
+void HistoryItemListView::leaveEvent(QEvent* event)
+{
+    updateHover(QPoint(-1, -1));
+    QListView::leaveEvent(event);
+}
+
+void HistoryItemListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    if (underMouse()) {
+        updateHover(viewport()->mapFromGlobal(QCursor::pos()));
+    }
+}
+
+void HistoryItemListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::optional<ClipboardItem> item = itemAt(indexAt(event->pos()));
+    if (!item || partAt(event->pos()) == Part::outside) {
+        return;
+    }
+    QMenu* menu = createContextMenu(*item, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void HistoryItemListView::updateHover(const QPoint& point)
+{
+    std::optional<QUuid> hovered;
+    Part part = Part::outside;
+    if (viewport()->rect().contains(point)) {
+        part = partAt(point);
+        if (part != Part::outside) {
+            if (const auto item = itemAt(indexAt(point))) {
+                hovered = item->id;
+            }
+        }
+    }
+    viewport()->setCursor(part == Part::copyButton || part == Part::checkBox
+                              ? Qt::PointingHandCursor
+                              : Qt::ArrowCursor);
+    if (hovered == m_hoveredId) {
+        return;
+    }
+    const std::optional<QUuid> previous = m_hoveredId;
+    m_hoveredId = hovered;
+    if (previous) {
+        updateRow(*previous);
+    }
+    if (hovered) {
+        updateRow(*hovered);
+    }
+}
+
+void HistoryItemListView::updateRow(const QUuid& id)
+{
+    const int row = m_model.rowOf(id);
+    if (row >= 0) {
+        update(m_model.index(row));
+    }
+}

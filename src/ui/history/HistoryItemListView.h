@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+#include "ui/history/ClipboardHistoryRow.h"
+
+#include <QListView>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class ClipboardHistoryRowDelegate;
+class ItemListModel;
+class QMenu;
+
+// The item list of the selected day. It keeps what belongs to the rows on
+// screen (hover, the "Copied" confirmation per item) and turns pointer input
+// into the row's requests: a click on the copy button copies, a double click
+// opens outside selection mode, a click toggles the selection in it (once the
+// double-click interval has passed, so a double click is one event), and the
+// secondary click offers the context menu.
+class HistoryItemListView : public QListView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int copiedConfirmationMs = 1200;
+
+    // Runs `task` once after `delayMs`; tests replace it to step time by hand.
+    using Scheduler = std::function<void(int delayMs, std::function<void()> task)>;
+
+    explicit HistoryItemListView(ItemListModel& model, QWidget* parent = nullptr);
+
+    void setRowStyle(const HistoryRowStyle& style);
+    const HistoryRowStyle& rowStyle() const;
+    void setSelectedItemIDs(const QSet<QUuid>& ids);
+    void setScheduler(Scheduler scheduler);
+
+    bool isShowingCopied(const QUuid& id) const { return m_copiedIds.contains(id); }
+    std::optional<QUuid> hoveredItemID() const { return m_hoveredId; }
+    HistoryRowState rowState(const ClipboardItem& item) const;
+    // The centre of a part of the row at `row`, in viewport coordinates;
+    // nothing when the row is not on screen or has no such part.
+    std::optional<QPoint> pointOf(int row, ClipboardHistoryRow::Part part) const;
+    // The context menu of an item; the caller owns it.
+    QMenu* createContextMenu(const ClipboardItem& item, QWidget* parent);
+
+Q_SIGNALS:
+    void copyRequested(const ClipboardItem& item);
+    void openRequested(const ClipboardItem& item);
+    void selectionToggleRequested(const ClipboardItem& item);
+    void sensitiveToggleRequested(const ClipboardItem& item);
+    void deleteRequested(const ClipboardItem& item);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct Press
+    {
+        QUuid id;
+        ClipboardHistoryRow::Part part = ClipboardHistoryRow::Part::outside;
+    };
+
+    std::optional<ClipboardItem> itemAt(const QModelIndex& index) const;
+    ClipboardHistoryRow::Part partAt(const QPoint& point) const;
+    void press(const QPoint& point);
+    void copy(const ClipboardItem& item);
+    void updateHover(const QPoint& point);
+    void updateRow(const QUuid& id);
+
+    ItemListModel& m_model;
+    ClipboardHistoryRowDelegate* m_delegate;
+    Scheduler m_scheduler;
+    QSet<QUuid> m_selectedIds;
+    QSet<QUuid> m_copiedIds;
+    std::optional<QUuid> m_hoveredId;
+    std::optional<Press> m_press;
+    // Raised by every double click: a pending single click of an older
+    // generation has become part of it.
+    quint64 m_clickGeneration = 0;
+};

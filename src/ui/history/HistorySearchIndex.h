@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class ClipboardStore;
+
+// The history read once per day and kept until the store changes, so that
+// every keystroke of a search filters memory instead of re-reading storage.
+// Gives the same days and items as reading the store on each keystroke.
+class HistorySearchIndex
+{
+public:
+    explicit HistorySearchIndex(ClipboardStore& store);
+
+    // Forgets everything read; the next search reads the store again.
+    void invalidate();
+
+    // The days of `days`, in their order, whose label matches the query or
+    // that hold an item matching it. `normalizedQuery` must not be empty.
+    QList<QDateTime> matchingDays(const QList<QDateTime>& days, const QString& normalizedQuery);
+    // The items of `day` that match, newest first.
+    QList<ClipboardItem> matchingItems(const QDateTime& day, const QString& normalizedQuery);
+
+private:
+    const QList<ClipboardItem>& itemsOf(const QDateTime& day);
+
+    ClipboardStore& m_store;
+    // Keyed by the day's start in milliseconds since 1970.
+    QHash<qint64, QList<ClipboardItem>> m_itemsByDay;
+};

@@ -1,0 +1,62 @@
+#include "ui/history/ItemListModel.h"
+
+#include "ui/history/PreviewText.h"
+
+namespace {
+
+constexpr int accessiblePreviewLines = 3;
+
+bool haveSameIdsInOrder(const QList<ClipboardItem>& first, const QList<ClipboardItem>& second)
+{
+    return std::equal(first.cbegin(), first.cend(), second.cbegin(), second.cend(),
+                      [](const ClipboardItem& a, const ClipboardItem& b) { return a.id == b.id; });
+}
+
+} // namespace
+
+ItemListModel::ItemListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void ItemListModel::setItems(const QList<ClipboardItem>& items)
+{
+    if (!haveSameIdsInOrder(items, m_items)) {
+        beginResetModel();
+        m_items = items;
+        endResetModel();
+        return;
+    }
+    for (int row = 0; row < items.size(); ++row) {
+        if (items.at(row) != m_items.at(row)) {
+            m_items[row] = items.at(row);
+            Q_EMIT dataChanged(index(row), index(row));
+        }
+    }
+}
+
+int ItemListModel::rowOf(const QUuid& id) const
+{
+    const auto found = std::find_if(m_items.cbegin(), m_items.cend(),
+                                    [&id](const ClipboardItem& item) { return item.id == id; });
+    return found == m_items.cend() ? -1 : int(found - m_items.cbegin());
+}
+
+int ItemListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant ItemListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size()) {
+        return {};
+    }
+    const ClipboardItem& item = m_items.at(index.row());
+    switch (role) {
+    case ItemRole:
+        return QVariant::fromValue(item);
+    case Qt::AccessibleTextRole:
+        return item.isSensitive ? QStringLiteral("Sensitive item hidden")
+                                : PreviewText::cut(item.content, accessiblePreviewLines).text;
+    default:
+        return {};
+    }
+}

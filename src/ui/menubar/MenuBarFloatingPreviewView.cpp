@@ -1,0 +1,78 @@
+#include "ui/menubar/MenuBarFloatingPreviewView.h"
+
+#include "ui/common/Colors.h"
+#include "ui/common/ThemedBackground.h"
+#include "ui/menubar/MenuBarFonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double borderOpacity = 0.12;
+
+} // namespace
+
+MenuBarFloatingPreviewView::MenuBarFloatingPreviewView(QWidget* parent)
+    : QWidget(parent), m_text(new QPlainTextEdit(this))
+{
+    m_text->setReadOnly(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_text->setFrameShape(QFrame::NoFrame);
+    m_text->setFont(MenuBarFonts::monospaced(textPixelSize));
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setFocusPolicy(Qt::NoFocus);
+    m_text->viewport()->setAutoFillBackground(false);
+    m_text->document()->setDocumentMargin(0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(textPadding, textPadding, textPadding, textPadding);
+    layout->addWidget(m_text);
+}
+
+void MenuBarFloatingPreviewView::showItem(const ClipboardItem& item,
+                                          const PreviewPanelLayout::Card& card, ThemeMode theme,
+                                          AccentColorChoice accent)
+{
+    m_theme = theme;
+    m_accent = accent;
+    setFixedSize(card.size);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, item.isSensitive
+                                         ? Colors::secondaryLabel(Colors::colorScheme(palette))
+                                         : palette.color(QPalette::WindowText));
+    m_text->setPalette(palette);
+    m_text->setVerticalScrollBarPolicy(card.scrolls ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+    m_text->setPlainText(PreviewPanelLayout::previewText(item));
+    m_text->verticalScrollBar()->setValue(0);
+    update();
+}
+
+void MenuBarFloatingPreviewView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
+    const ColorScheme scheme = Colors::colorScheme(palette());
+
+    painter.save();
+    painter.setClipPath(shape);
+    paintBackground(painter, bounds, BackgroundSurface::previewCard, m_theme, m_accent, scheme);
+    painter.restore();
+
+    // Stroked inside the edge: half a pixel in from the bounds.
+    painter.setPen(QPen(Colors::withOpacity(Colors::accent(m_accent, scheme), borderOpacity), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5,
+                            cornerRadius - 0.5);
+}

@@ -1,0 +1,111 @@
+#include "ui/menubar/PreviewPanelLayout.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PreviewPanelLayout {
+namespace {
+
+constexpr int lineHeight = 20;
+constexpr int verticalPadding = 36;
+constexpr int charactersPerLine = 64;
+constexpr int narrowWidth = 360;
+constexpr int narrowBelowCharacters = 80;
+constexpr int scrollFromHeight = 260;
+constexpr int scrollAboveCharacters = 280;
+
+// From this many lines on the card has its largest height, so counting further
+// cannot change the result; stopping there keeps a multi-megabyte item as cheap
+// as a short one.
+constexpr qsizetype saturatingLines = (maxCardSize.height() - verticalPadding) / lineHeight + 1;
+constexpr qsizetype saturatingCharacters = (saturatingLines - 1) * charactersPerLine + 1;
+static_assert(saturatingLines * lineHeight + verticalPadding > maxCardSize.height());
+static_assert(saturatingCharacters > scrollAboveCharacters);
+
+const QString& sensitivePreviewText()
+{
+    static const QString text = QString(24, QChar(0x2022)) + QStringLiteral("\nSensitive item hidden");
+    return text;
+}
+
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
+}
+
+// Pieces between line-break code units (a CR LF pair leaves an empty piece
+// between its two units), counted up to `limit`.
+qsizetype pieceCount(const QString& text, qsizetype limit)
+{
+    qsizetype pieces = 1;
+    for (const QChar c : text) {
+        if (isLineBreak(c) && ++pieces >= limit) {
+            break;
+        }
+    }
+    return pieces;
+}
+
+// User-perceived characters, counted up to `limit`.
+qsizetype graphemeCount(const QString& text, qsizetype limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (count < limit && finder.toNextBoundary() != -1) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+QString previewText(const ClipboardItem& item)
+{
+    return item.isSensitive ? sensitivePreviewText() : item.content;
+}
+
+Card cardFor(const ClipboardItem& item)
+{
+    const QString text = previewText(item);
+    const qsizetype pieces = pieceCount(text, saturatingLines);
+    const qsizetype characters = graphemeCount(text, saturatingCharacters);
+    const qsizetype lines =
+        std::max(pieces, (characters + charactersPerLine - 1) / charactersPerLine);
+    const int height = static_cast<int>(std::clamp<qsizetype>(
+        lines * lineHeight + verticalPadding, minCardSize.height(), maxCardSize.height()));
+    const int width = characters < narrowBelowCharacters ? narrowWidth : maxCardSize.width();
+    const bool scrolls = height >= scrollFromHeight || characters > scrollAboveCharacters ||
+                         text.contains(QChar(u'\n'));
+    return {QSize(width, height), scrolls};
+}
+
+QSize panelSize(QSize cardSize)
+{
+    return cardSize + QSize(2 * shadowPadding, 2 * shadowPadding);
+}
+
+QPoint panelPosition(const QRect& popoverFrame, QSize panelSize,
+                     const std::optional<QRect>& rowFrame, const QRect& visibleFrame)
+{
+    const int w = panelSize.width();
+    const int h = panelSize.height();
+    int x = popoverFrame.x() - w - gap;
+    if (x < visibleFrame.x() + gap) {
+        x = popoverFrame.x() + popoverFrame.width() + gap;
+    }
+    const QRectF anchor = rowFrame ? QRectF(*rowFrame) : QRectF(popoverFrame);
+    double y = anchor.center().y() - h / 2.0;
+    const double visibleBottom = visibleFrame.y() + visibleFrame.height();
+    if (y + h >= visibleBottom - gap) {
+        y = visibleBottom - gap - h;
+    }
+    if (y < visibleFrame.y() + gap) {
+        y = visibleFrame.y() + gap;
+    }
+    return QPoint(x, static_cast<int>(std::lround(y)));
+}
+
+} // namespace PreviewPanelLayout

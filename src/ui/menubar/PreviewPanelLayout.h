@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// The size and place of the hover preview card, decided from character and
+// line counts alone so that resting on a row never waits for text layout.
+namespace PreviewPanelLayout {
+
+inline constexpr QSize maxCardSize{500, 300};
+inline constexpr QSize minCardSize{260, 110};
+// Transparent margin on every side of the card that leaves room for its shadow.
+inline constexpr int shadowPadding = 24;
+// Space between the panel and the popover, and between the panel and the screen's edges.
+inline constexpr int gap = 8;
+
+// What the card shows: the masked form for a sensitive item, otherwise the whole content.
+QString previewText(const ClipboardItem& item);
+
+struct Card
+{
+    QSize size;
+    // Whether the text sits in a scroll area (with visible indicators).
+    bool scrolls = false;
+    friend bool operator==(const Card&, const Card&) = default;
+};
+
+Card cardFor(const ClipboardItem& item);
+
+// The card enlarged by the shadow margin on every side.
+QSize panelSize(QSize cardSize);
+
+// Top-left corner of a panel of `panelSize` beside the popover: to its left, or
+// to its right when the left side leaves less than `gap` to the visible frame;
+// centred on the row (or on the popover without one) and kept `gap` inside the
+// visible frame, the top edge winning when the panel is taller than the frame.
+QPoint panelPosition(const QRect& popoverFrame, QSize panelSize,
+                     const std::optional<QRect>& rowFrame, const QRect& visibleFrame);
+
+} // namespace PreviewPanelLayout

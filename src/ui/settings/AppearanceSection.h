@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/settings/SettingsSection.h"
+
+class AppSettings;
+
+// "APPEARANCE": theme, font size and accent colour.
+class AppearanceSection : public SettingsSection
+{
+    Q_OBJECT
+
+public:
+    explicit AppearanceSection(AppSettings& settings, QWidget* parent = nullptr);
+};

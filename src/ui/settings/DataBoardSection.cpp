@@ -1,0 +1,101 @@
+#include "ui/settings/DataBoardSection.h"
+
+#include "settings/AppSettings.h"
+#include "ui/settings/ConfirmationPrompter.h"
+#include "ui/settings/SettingsBinding.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace SettingsBinding;
+
+DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& prompter,
+                                   QWidget* parent)
+    : SettingsSection(QStringLiteral("DATA BOARD"),
+                      QStringLiteral("Capture behavior, retention, and preview settings"), parent),
+      m_settings(settings), m_prompter(prompter)
+{
+    // Bound to the picker's own selection, not to the setting: a new period
+    // takes effect only once the user confirms it.
+    m_retentionPicker = makePicker<RetentionPeriod>();
+    m_retentionPicker->setObjectName(QStringLiteral("retentionPeriodPicker"));
+    addRow(QStringLiteral("Retention Period"), m_retentionPicker);
+    addHelpText(QStringLiteral("Reducing the retention will immediately wipe off your previous "
+                               "clips. Increasing it only affects future saves."));
+    showRetentionSetting();
+    // Another screen may change the period; show it here too.
+    connect(&m_settings, &AppSettings::retentionPeriodChanged, this,
+            &DataBoardSection::showRetentionSetting);
+    connect(m_retentionPicker, &QComboBox::currentIndexChanged, this,
+            &DataBoardSection::retentionPicked);
+
+    auto* captureMode = makePicker<CaptureMode>();
+    captureMode->setObjectName(QStringLiteral("captureModePicker"));
+    addRow(QStringLiteral("Capture Mode"), captureMode);
+
+    auto* suppressionWindow = makePicker<DuplicateSuppressionWindow>();
+    suppressionWindow->setObjectName(QStringLiteral("duplicateSuppressionWindowPicker"));
+    m_suppressionRow = addRow(QStringLiteral("Suppression Window"), suppressionWindow);
+    m_suppressionRow->setObjectName(QStringLiteral("suppressionWindowRow"));
+    m_suppressionHelp = addHelpText(QStringLiteral("Repeated identical copies within the selected "
+                                                   "time window are ignored. Default: 15 seconds."));
+    m_suppressionHelp->setObjectName(QStringLiteral("suppressionWindowHelp"));
+    m_everyCopyHelp = addHelpText(
+        QStringLiteral("Deduplication is turned off and every clipboard change is recorded."));
+    m_everyCopyHelp->setObjectName(QStringLiteral("recordEveryCopyHelp"));
+
+    auto* previewLines = makePicker<PreviewLineCount>();
+    previewLines->setObjectName(QStringLiteral("previewLineCountPicker"));
+    addRow(QStringLiteral("Preview Lines"), previewLines);
+
+    bindPicker(captureMode, settings, &AppSettings::captureMode, &AppSettings::setCaptureMode,
+               &AppSettings::captureModeChanged);
+    bindPicker(suppressionWindow, settings, &AppSettings::duplicateSuppressionWindow,
+               &AppSettings::setDuplicateSuppressionWindow,
+               &AppSettings::duplicateSuppressionWindowChanged);
+    bindPicker(previewLines, settings, &AppSettings::previewLineCount,
+               &AppSettings::setPreviewLineCount, &AppSettings::previewLineCountChanged);
+
+    showCaptureModeRows();
+    connect(&m_settings, &AppSettings::captureModeChanged, this,
+            &DataBoardSection::showCaptureModeRows);
+}
+
+void DataBoardSection::showEvent(QShowEvent* event)
+{
+    SettingsSection::showEvent(event);
+    showRetentionSetting();
+}
+
+void DataBoardSection::showRetentionSetting()
+{
+    showCase(m_retentionPicker, m_settings.retentionPeriod());
+}
+
+void DataBoardSection::retentionPicked()
+{
+    const RetentionPeriod chosen = selectedCase<RetentionPeriod>(m_retentionPicker);
+    if (chosen == m_settings.retentionPeriod()) {
+        return;
+    }
+    const Confirmation question{
+        QStringLiteral("Change Retention Period?"),
+        QStringLiteral("Changing retention period will immediately wipe off your previous clips."),
+        QStringLiteral("Change"), true};
+    if (!m_prompter.confirm(window(), question)) {
+        showRetentionSetting();
+        return;
+    }
+    // The store purges on this change; the screen itself deletes nothing.
+    m_settings.setRetentionPeriod(chosen);
+    Q_EMIT bannerRequested(QStringLiteral("Retention period updated."), false);
+}
+
+void DataBoardSection::showCaptureModeRows()
+{
+    const bool suppressing =
+        m_settings.captureMode() == CaptureMode::suppressConsecutiveDuplicates;
+    m_suppressionRow->setVisible(suppressing);
+    m_suppressionHelp->setVisible(suppressing);
+    m_everyCopyHelp->setVisible(!suppressing);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/settings/BackupFileChooser.h"
+
+// The real chooser: modal QFileDialogs that offer only JSON files.
+class FileDialogBackupChooser final : public BackupFileChooser
+{
+public:
+    QString getSaveFileName(QWidget* parent, const QString& suggestedName) override;
+    QString getOpenFileName(QWidget* parent) override;
+};

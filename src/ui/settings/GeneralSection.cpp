@@ -1,0 +1,71 @@
+#include "ui/settings/GeneralSection.h"
+
+#include "settings/AppSettings.h"
+#include "ui/settings/SecondaryLabel.h"
+#include "ui/settings/SettingsBinding.h"
+#include "ui/settings/SettingsFonts.h"
+#include "ui/settings/ToggleSwitch.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+ToggleSwitch* makeToggle(const char* objectName)
+{
+    auto* toggle = new ToggleSwitch;
+    toggle->setObjectName(QString::fromLatin1(objectName));
+    return toggle;
+}
+
+QWidget* makeShortcutInfo()
+{
+    auto* info = new QWidget;
+    auto* layout = new QVBoxLayout(info);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    auto* keys = new QLabel(QStringLiteral("Alt+Shift+V"), info);
+    keys->setObjectName(QStringLiteral("globalShortcutKeys"));
+    keys->setFont(SettingsFonts::monospaced(16, QFont::Medium));
+    keys->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(keys, 0, Qt::AlignRight);
+
+    auto* note = new SecondaryLabel(
+        QStringLiteral(
+            "Opens the menu bar popover even when Wrenfold is running in the background."),
+        info);
+    note->setFont(SettingsFonts::caption());
+    note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    note->setWordWrap(true);
+    note->setMaximumWidth(300);
+    layout->addWidget(note, 0, Qt::AlignRight);
+    return info;
+}
+
+} // namespace
+
+GeneralSection::GeneralSection(AppSettings& settings, QWidget* parent)
+    : SettingsSection(QStringLiteral("GENERAL"),
+                      QStringLiteral("Launch behavior and quick access options"), parent)
+{
+    using SettingsBinding::bindToggle;
+
+    auto* launchAtLogin = makeToggle("launchAtLoginToggle");
+    addRow(QStringLiteral("Launch at Login"), launchAtLogin);
+    bindToggle(launchAtLogin, settings, &AppSettings::launchAtLogin, &AppSettings::setLaunchAtLogin,
+               &AppSettings::launchAtLoginChanged);
+
+    auto* startMonitoring = makeToggle("startMonitoringImmediatelyToggle");
+    addRow(QStringLiteral("Start Monitoring Immediately"), startMonitoring);
+    bindToggle(startMonitoring, settings, &AppSettings::startMonitoringImmediately,
+               &AppSettings::setStartMonitoringImmediately,
+               &AppSettings::startMonitoringImmediatelyChanged);
+
+    auto* showDockIcon = makeToggle("showDockIconToggle");
+    addRow(QStringLiteral("Show Dock Icon"), showDockIcon);
+    bindToggle(showDockIcon, settings, &AppSettings::showDockIcon, &AppSettings::setShowDockIcon,
+               &AppSettings::showDockIconChanged);
+
+    addRow(QStringLiteral("Global Shortcut"), makeShortcutInfo());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Pasteboard.h"
+
+#include <QString>
+
+#include <optional>
+
+// The clipboard as tests drive it. Every change made "from another
+// application" and every write of our own raises the change count, as the
+// real pasteboard does.
+class FakePasteboard final : public Pasteboard
+{
+public:
+    long long changeCount() const override { return m_changeCount; }
+    std::optional<QString> text() const override { return m_text; }
+    // Counts as a write of ours: raises the change count and writesByApp().
+    void clearAndWriteText(const QString& text) override;
+
+    // Another application copied plain text.
+    void copyTextFromOtherApp(const QString& text);
+    // Another application copied an image, files or other non-text data.
+    void copyNonTextFromOtherApp();
+    // A password manager copied text marked secret: the wrapper never hands it out.
+    void copySecretFromOtherApp(const QString& text);
+
+    // How many times clearAndWriteText() ran.
+    int writesByApp() const { return m_writesByApp; }
+
+private:
+    long long m_changeCount = 1;
+    std::optional<QString> m_text;
+    int m_writesByApp = 0;
+};

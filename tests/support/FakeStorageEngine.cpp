@@ -1,0 +1,213 @@
+#include "FakeStorageEngine.h"
+
+#include "core/Clock.h"
+#include "core/StorageError.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+QDateTime localTime(double secondsSince1970)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(secondsSince1970 * 1000.0), Qt::LocalTime);
+}
+
+double seconds(const QDateTime& time)
+{
+    return double(time.toMSecsSinceEpoch()) / 1000.0;
+}
+
+// The local calendar day holding `date`: start inclusive, end exclusive.
+std::pair<double, double> dayRange(const QDateTime& date)
+{
+    const QDate day = date.toLocalTime().date();
+    return {seconds(day.startOfDay()), seconds(day.addDays(1).startOfDay())};
+}
+
+bool inRange(const ClipboardItem& item, const std::pair<double, double>& range)
+{
+    return item.createdAt >= range.first && item.createdAt < range.second;
+}
+
+const char* operationName(FakeStorageEngine::Operation operation)
+{
+    using Operation = FakeStorageEngine::Operation;
+    switch (operation) {
+    case Operation::insert:
+        return "insert";
+    case Operation::loadRecentItems:
+        return "loadRecentItems";
+    case Operation::loadItems:
+        return "loadItems";
+    case Operation::loadAllItems:
+        return "loadAllItems";
+    case Operation::deleteItems:
+        return "deleteItems";
+    case Operation::updateSensitivity:
+        return "updateSensitivity";
+    case Operation::clearItemsForToday:
+        return "clearItemsForToday";
+    case Operation::deleteAllItems:
+        return "deleteAllItems";
+    case Operation::replaceAllItems:
+        return "replaceAllItems";
+    case Operation::loadDayBuckets:
+        return "loadDayBuckets";
+    case Operation::itemCount:
+        return "itemCount";
+    case Operation::totalItemCount:
+        return "totalItemCount";
+    case Operation::purgeExpiredItems:
+        return "purgeExpiredItems";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+FakeStorageEngine::FakeStorageEngine(Clock& clock, QList<ClipboardItem> rows)
+    : m_clock(clock), m_rows(std::move(rows))
+{
+}
+
+QString FakeStorageEngine::failureText(Operation operation)
+{
+    return QStringLiteral("[SQLite] Execution failed: injected failure of %1")
+        .arg(QLatin1String(operationName(operation)));
+}
+
+void FakeStorageEngine::failOnEverything()
+{
+    for (int op = int(Operation::insert); op <= int(Operation::purgeExpiredItems); ++op) {
+        m_failing.insert(Operation(op));
+    }
+}
+
+void FakeStorageEngine::enter(Operation operation)
+{
+    m_calls.append(operation);
+    if (m_failing.contains(operation)) {
+        throw StorageError(failureText(operation).toStdString());
+    }
+}
+
+QList<ClipboardItem> FakeStorageEngine::newestFirst() const
+{
+    QList<ClipboardItem> sorted = m_rows;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.createdAt > b.createdAt; });
+    return sorted;
+}
+
+void FakeStorageEngine::insert(const ClipboardItem& item)
+{
+    enter(Operation::insert);
+    m_rows.removeIf([&](const ClipboardItem& row) { return row.id == item.id; });
+    m_rows.append(item);
+}
+
+QList<ClipboardItem> FakeStorageEngine::loadRecentItems(int limit)
+{
+    enter(Operation::loadRecentItems);
+    return newestFirst().mid(0, std::max(limit, 0));
+}
+
+QList<ClipboardItem> FakeStorageEngine::loadItems(const QDateTime& date)
+{
+    enter(Operation::loadItems);
+    const auto range = dayRange(date);
+    QList<ClipboardItem> result;
+    for (const ClipboardItem& item : newestFirst()) {
+        if (inRange(item, range)) {
+            result.append(item);
+        }
+    }
+    return result;
+}
+
+QList<ClipboardItem> FakeStorageEngine::loadAllItems()
+{
+    enter(Operation::loadAllItems);
+    return newestFirst();
+}
+
+void FakeStorageEngine::deleteItems(const QSet<QUuid>& ids)
+{
+    enter(Operation::deleteItems);
+    m_rows.removeIf([&](const ClipboardItem& row) { return ids.contains(row.id); });
+}
+
+void FakeStorageEngine::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
+{
+    enter(Operation::updateSensitivity);
+    for (ClipboardItem& row : m_rows) {
+        if (ids.contains(row.id)) {
+            row.isSensitive = isSensitive;
+        }
+    }
+}
+
+void FakeStorageEngine::clearItemsForToday()
+{
+    enter(Operation::clearItemsForToday);
+    const auto range = dayRange(localTime(m_clock.now()));
+    m_rows.removeIf([&](const ClipboardItem& row) { return inRange(row, range); });
+}
+
+void FakeStorageEngine::deleteAllItems()
+{
+    enter(Operation::deleteAllItems);
+    m_rows.clear();
+}
+
+void FakeStorageEngine::replaceAllItems(const QList<ClipboardItem>& items)
+{
+    enter(Operation::replaceAllItems);
+    QList<ClipboardItem> replacement;
+    QSet<QUuid> seen;
+    for (const ClipboardItem& item : items) {
+        if (!seen.contains(item.id)) {
+            seen.insert(item.id);
+            replacement.append(item);
+        }
+    }
+    m_rows = replacement;
+}
+
+QList<QDateTime> FakeStorageEngine::loadDayBuckets()
+{
+    enter(Operation::loadDayBuckets);
+    QList<QDateTime> days;
+    for (const ClipboardItem& item : newestFirst()) {
+        const QDateTime midnight = localTime(item.createdAt).date().startOfDay();
+        if (days.isEmpty() || days.last() != midnight) {
+            days.append(midnight);
+        }
+    }
+    return days;
+}
+
+qint64 FakeStorageEngine::itemCount(const QDateTime& date)
+{
+    enter(Operation::itemCount);
+    const auto range = dayRange(date);
+    return std::count_if(m_rows.cbegin(), m_rows.cend(),
+                         [&](const ClipboardItem& row) { return inRange(row, range); });
+}
+
+qint64 FakeStorageEngine::totalItemCount()
+{
+    enter(Operation::totalItemCount);
+    return m_rows.size();
+}
+
+void FakeStorageEngine::purgeExpiredItems(int retentionDays)
+{
+    m_purgeRetentionDays.append(retentionDays);
+    enter(Operation::purgeExpiredItems);
+    const double cutoff = seconds(localTime(m_clock.now()).addDays(-retentionDays));
+    m_rows.removeIf([&](const ClipboardItem& row) { return row.createdAt < cutoff; });
+}

@@ -1,0 +1,3 @@
+#include "ManualClock.h"
+
+ManualClock::ManualClock() : m_now(SystemClock::instance().now()) {}
