@@ -120,26 +120,19 @@ private:
 };
 
 // Plain ASCII text needs neither folding tables nor a grapheme scan: every
-// character is one code unit, and only CR LF forms a two-unit character.
+// character is one code unit except CR LF, and a trimmed needle can neither
+// start with LF nor end with CR, so no match can split that pair.
 QList<HighlightRange> asciiMatches(const QString& text, const QString& needleKey)
 {
     QList<HighlightRange> ranges;
-    const auto splitsCrLf = [&text](qsizetype at) {
-        return at > 0 && at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n';
-    };
     qsizetype from = 0;
     while (from < text.size()) {
         const qsizetype found = text.indexOf(needleKey, from, Qt::CaseInsensitive);
         if (found < 0) {
             break;
         }
-        const qsizetype end = found + needleKey.size();
-        if (splitsCrLf(found) || splitsCrLf(end)) {
-            from = found + 1;
-            continue;
-        }
         ranges.append({found, needleKey.size()});
-        from = end;
+        from = found + needleKey.size();
     }
     return ranges;
 }

@@ -10,7 +10,10 @@ QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
 
 std::optional<QString> QtPasteboard::recordableText(const QMimeData* data)
 {
-    if (data == nullptr || !data->hasText()) {
+    // Not QMimeData::hasText(): it also answers yes for copied files, whose
+    // URLs are not text the user copied.
+    if (data == nullptr || !(data->hasFormat(QStringLiteral("text/plain")) ||
+                             data->hasFormat(QStringLiteral("text/plain;charset=utf-8")))) {
         return std::nullopt;
     }
     if (data->hasFormat(QString::fromLatin1(passwordManagerHintFormat)) &&
@@ -44,8 +47,10 @@ void QtPasteboard::onChanged(QClipboard::Mode mode)
     }
     const QMimeData* ownData = m_pendingOwnData;
     m_pendingOwnData = nullptr;
-    if (ownData != nullptr && m_clipboard->ownsClipboard() &&
-        m_clipboard->mimeData(QClipboard::Clipboard) == ownData) {
+    // Comparing the data object is enough: when another application takes the
+    // clipboard, Qt drops ours and answers with an object of its own.
+    // (ownsClipboard() cannot be asked: not every platform implements it.)
+    if (ownData != nullptr && m_clipboard->mimeData(QClipboard::Clipboard) == ownData) {
         return;
     }
     ++m_changeCount;

@@ -81,13 +81,6 @@ void X11TaskbarHints::setSkipped(const QWindow& window, bool skipped, bool mappe
     xcb_flush(m_connection);
 }
 
-bool X11TaskbarHints::isSkipped(const QWindow& window) const
-{
-    const QList<quint32> atoms =
-        readAtoms(m_connection, static_cast<quint32>(window.winId()), m_netWmState);
-    return atoms.contains(m_skipTaskbar) && atoms.contains(m_skipPager);
-}
-
 void X11TaskbarHints::changeProperty(quint32 window, bool skipped) const
 {
     // Other states (set by Qt for modality, stays-on-top and the like) are kept.

@@ -20,8 +20,6 @@ public:
     // which the window manager reads when it maps the window; a mapped one
     // must ask the window manager through the root window.
     void setSkipped(const QWindow& window, bool skipped, bool mapped) const;
-    // Whether the window's _NET_WM_STATE lists both states.
-    bool isSkipped(const QWindow& window) const;
 
 private:
     explicit X11TaskbarHints(xcb_connection_t* connection);

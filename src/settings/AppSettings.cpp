@@ -130,9 +130,9 @@ void printLine(const QString& line)
 } // namespace
 
 AppSettings::AppSettings(std::unique_ptr<QSettings> defaults, LoginItemService& loginItems,
-                         std::function<bool()> isDarkAppearance, QObject* parent)
+                         std::function<bool()> darkAppearance, QObject* parent)
     : QObject(parent), m_defaults(std::move(defaults)), m_loginItems(loginItems),
-      m_isDarkAppearance(std::move(isDarkAppearance))
+      m_isDarkAppearance(std::move(darkAppearance))
 {
     m_isLoading = true;
     const QSettings& stored = *m_defaults;
@@ -156,7 +156,8 @@ AppSettings::AppSettings(std::unique_ptr<QSettings> defaults, LoginItemService& 
     // appearance is not queried on an ordinary start.
     const QString storedTheme = readString(stored, themeModeKey, QStringLiteral("system"));
     const std::optional<ThemeMode> theme = fromRawValue<ThemeMode>(storedTheme);
-    m_themeMode = theme ? *theme : themeModeFromStoredRawValue(storedTheme, isDarkAppearance());
+    m_themeMode =
+        theme ? *theme : themeModeFromStoredRawValue(storedTheme, isDarkAppearance());
     m_fontSizeChoice =
         fromRawValue<FontSizeChoice>(readString(stored, fontSizeChoiceKey, QStringLiteral("medium")))
             .value_or(FontSizeChoice::medium);

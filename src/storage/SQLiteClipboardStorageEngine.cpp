@@ -122,6 +122,9 @@ SQLiteClipboardStorageEngine::SQLiteClipboardStorageEngine(const QString& databa
 {
     for (const QString& path : databaseFiles(m_databasePath))
         restrictToOwner(path);
+    // Without this, the row that INSERT OR REPLACE removes for a repeated id
+    // leaves the delete trigger unfired and a stale entry in the full-text index.
+    m_db.execute(QStringLiteral("PRAGMA recursive_triggers = ON"));
     createSchema();
     if (jsonMigrationPath)
         LegacyHistoryMigration(m_db).migrateIfNeeded(*jsonMigrationPath);

@@ -238,8 +238,11 @@ void TestClipboardItemJson::encodesSortedMembersAndWholeSeconds()
 
     const QByteArray json = QJsonDocument(ClipboardItemJson::encode(item)).toJson(QJsonDocument::Compact);
 
-    QCOMPARE(json, QByteArray(R"({"content":"say \"hi\"\nçà 😀","createdAt":"2024-03-05T14:07:09Z",)"
-                              R"("id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","isSensitive":true})"));
+    const QByteArray expected = "{\"content\":\"say \\\"hi\\\"\\nçà 😀\","
+                                "\"createdAt\":\"2024-03-05T14:07:09Z\","
+                                "\"id\":\"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D\","
+                                "\"isSensitive\":true}";
+    QCOMPARE(json, expected);
 }
 
 void TestClipboardItemJson::encodesInstant_data()

@@ -78,10 +78,12 @@ private Q_SLOTS:
     {
         QProcess gone;
         gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted(5000));
+        const qint64 deadPid = gone.processId();
         QVERIFY(gone.waitForFinished(5000));
         QFile lock(base() + QStringLiteral(".lock"));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(gone.processId()) + "\n" +
+        lock.write(QByteArray::number(deadPid) + "\n" +
                    QCoreApplication::applicationName().toUtf8() + "\n" +
                    QSysInfo::machineHostName().toUtf8() + "\n");
         lock.close();

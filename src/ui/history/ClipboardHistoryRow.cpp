@@ -231,6 +231,22 @@ ClipboardHistoryRow::Part ClipboardHistoryRow::partAt(const QRect& cell, const Q
     return g.card.contains(point) ? Part::row : Part::outside;
 }
 
+QRect ClipboardHistoryRow::rectOf(const QRect& cell, Part part) const
+{
+    const Geometry g = geometry(cell);
+    switch (part) {
+    case Part::row:
+        return g.card;
+    case Part::checkBox:
+        return m_style.isSelectionMode ? g.checkBox : QRect();
+    case Part::copyButton:
+        return m_style.isSelectionMode ? QRect() : g.copyButton;
+    case Part::outside:
+        break;
+    }
+    return {};
+}
+
 void ClipboardHistoryRow::paint(QPainter& painter, const QRect& cell) const
 {
     const Geometry g = geometry(cell);

@@ -69,6 +69,8 @@ public:
     // `cell` is the list cell, as wide as the width the row was built for.
     void paint(QPainter& painter, const QRect& cell) const;
     Part partAt(const QRect& cell, const QPoint& point) const;
+    // Where a part lies in the cell; empty when the row has no such part.
+    QRect rectOf(const QRect& cell, Part part) const;
 
     // The text the row lays out: the masked text for a sensitive item.
     const QString& shownText() const { return m_shownText; }

@@ -42,6 +42,17 @@ ClipboardHistoryRow::Part ClipboardHistoryRowDelegate::partAt(const QModelIndex&
     return row.partAt(cell, point);
 }
 
+QRect ClipboardHistoryRowDelegate::rectOf(const QModelIndex& index,
+                                          ClipboardHistoryRow::Part part) const
+{
+    if (!index.isValid()) {
+        return {};
+    }
+    const ClipboardItem item = itemAt(index);
+    const QRect cell = m_view.visualRect(index);
+    return ClipboardHistoryRow(item, m_style, m_state(item), cell.width()).rectOf(cell, part);
+}
+
 void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {

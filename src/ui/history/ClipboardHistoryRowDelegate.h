@@ -27,6 +27,8 @@ public:
     const HistoryRowStyle& rowStyle() const { return m_style; }
 
     ClipboardHistoryRow::Part partAt(const QModelIndex& index, const QPoint& point) const;
+    // In the view's viewport coordinates.
+    QRect rectOf(const QModelIndex& index, ClipboardHistoryRow::Part part) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

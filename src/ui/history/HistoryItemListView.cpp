@@ -83,32 +83,11 @@ HistoryRowState HistoryItemListView::rowState(const ClipboardItem& item) const
 
 std::optional<QPoint> HistoryItemListView::pointOf(int row, Part part) const
 {
-    const QModelIndex index = m_model.index(row);
-    const QRect cell = visualRect(index);
-    if (!cell.isValid() || !viewport()->rect().intersects(cell)) {
+    const QRect rect = m_delegate->rectOf(m_model.index(row), part);
+    if (rect.isEmpty() || !viewport()->rect().contains(rect.center())) {
         return std::nullopt;
     }
-    // Scan the cell: the row's parts are found where the row itself puts them.
-    for (int y = cell.top(); y <= cell.bottom(); y += 2) {
-        for (int x = cell.left(); x <= cell.right(); x += 2) {
-            if (m_delegate->partAt(index, QPoint(x, y)) != part) {
-                continue;
-            }
-            QRect found(x, y, 1, 1);
-            int right = x;
-            while (right + 1 <= cell.right() && m_delegate->partAt(index, {right + 1, y}) == part) {
-                ++right;
-            }
-            int bottom = y;
-            while (bottom + 1 <= cell.bottom() &&
-                   m_delegate->partAt(index, {x, bottom + 1}) == part) {
-                ++bottom;
-            }
-            found.setBottomRight({right, bottom});
-            return found.center();
-        }
-    }
-    return std::nullopt;
+    return rect.center();
 }
 
 QMenu* HistoryItemListView::createContextMenu(const ClipboardItem& item, QWidget* parent)

@@ -21,6 +21,11 @@ QFont headline()
     return systemFont(QFontDatabase::GeneralFont, 14, QFont::DemiBold);
 }
 
+QFont title()
+{
+    return systemFont(QFontDatabase::GeneralFont, 16, QFont::Bold);
+}
+
 QFont caption()
 {
     return systemFont(QFontDatabase::GeneralFont, 12);

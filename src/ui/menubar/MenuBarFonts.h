@@ -8,6 +8,8 @@
 namespace MenuBarFonts {
 
 QFont headline();
+// The empty state's title.
+QFont title();
 QFont caption();
 QFont caption2();
 QFont monospaced(int pixelSize);

@@ -18,6 +18,8 @@ public:
     QModelIndex hoveredIndex() const { return m_hovered; }
     // The row's rectangle in screen coordinates.
     QRect rowFrameInScreen(const QModelIndex& index) const;
+    // The pointer is gone (the popover closed): the hovered row is left.
+    void clearHover() { setHovered({}); }
 
 Q_SIGNALS:
     void rowHoverChanged(const QModelIndex& index, bool hovering);

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/ClipboardItem.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QSize>
+
+#include <functional>
+
+class DetailTextHighlighter;
+class PillButton;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+// One item in full, as a modal sheet over the history window: its title and
+// time, the copy button, and the whole text, selectable and monospaced, with
+// the search matches highlighted. A sensitive item stays behind a notice until
+// "Reveal Content" is pressed; its text is never highlighted, and it is put
+// into the text view only while revealed. The sheet shows the item as it was
+// when opened.
+class ClipboardDetailSheet : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize minimumSheetSize{700, 500};
+    static constexpr int textPixelSize = 13;
+
+    ClipboardDetailSheet(const ClipboardItem& item, const QString& query, const QColor& accentColor,
+                         const QColor& accentForegroundColor, std::function<void()> copyAction,
+                         QWidget* parent = nullptr);
+    ~ClipboardDetailSheet() override;
+
+    const ClipboardItem& item() const { return m_item; }
+    QString title() const;
+    bool isSensitiveContentRevealed() const { return m_isSensitiveContentRevealed; }
+    bool isHiddenNoticeShown() const;
+    // The text view, empty while a sensitive item is hidden.
+    QPlainTextEdit* textView() const { return m_text; }
+    // Nothing for an item that is not sensitive.
+    PillButton* revealButton() const { return m_reveal; }
+    PillButton* copyButton() const { return m_copy; }
+    QPushButton* closeButton() const { return m_close; }
+    // The highlighted ranges of the text view, in document positions.
+    QList<QTextLayout::FormatRange> highlights() const;
+
+private:
+    QWidget* makeHeader(const QColor& accentColor, const QColor& accentForegroundColor);
+    QWidget* makeContentArea();
+    QWidget* makeHiddenNotice(QWidget* parent);
+    void setSensitiveContentRevealed(bool revealed);
+    void showText();
+
+    ClipboardItem m_item;
+    QString m_query;
+    std::function<void()> m_copyAction;
+    bool m_isSensitiveContentRevealed = false;
+
+    QLabel* m_title = nullptr;
+    PillButton* m_reveal = nullptr;
+    PillButton* m_copy = nullptr;
+    QPushButton* m_close = nullptr;
+    QStackedWidget* m_content = nullptr;
+    QWidget* m_hiddenNotice = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    DetailTextHighlighter* m_highlighter = nullptr;
+};

@@ -1,0 +1,187 @@
+#include "ui/menubar/MenuBarController.h"
+
+#include "settings/AppSettings.h"
+#include "settings/Subscribe.h"
+#include "ui/common/Icons.h"
+#include "ui/common/ThemeApplier.h"
+#include "ui/menubar/MenuBarPopoverView.h"
+#include "ui/menubar/MenuBarPreviewPanelController.h"
+#include "ui/menubar/PopoverPlacement.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+MenuBarController* sharedController = nullptr;
+
+const QString statusSymbol = QStringLiteral("star.hexagon.fill");
+constexpr int trayIconSizes[] = {16, 22, 24, 32, 48, 64};
+constexpr double haloOpacity = 0.5;
+
+QPixmap trayPixmap(int size, const QColor& glyph, const QColor& halo)
+{
+    const int glyphSize = size - 2;
+    const QPixmap haloPixmap = Icons::pixmap(statusSymbol, halo, glyphSize);
+    const QPixmap glyphPixmap = Icons::pixmap(statusSymbol, glyph, glyphSize);
+    QPixmap canvas(size, size);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    for (const QPoint offset : {QPoint(0, 1), QPoint(2, 1), QPoint(1, 0), QPoint(1, 2)}) {
+        painter.drawPixmap(offset, haloPixmap);
+    }
+    painter.drawPixmap(QPoint(1, 1), glyphPixmap);
+    return canvas;
+}
+
+} // namespace
+
+MenuBarController::MenuBarController(AppSettings& settings, ClipboardStore& store,
+                                     Actions actions, bool translucentWindows, QObject* parent)
+    : QObject(parent), m_settings(settings), m_store(store), m_actions(std::move(actions)),
+      m_statusItem(new QSystemTrayIcon(this))
+{
+    setupPopover(translucentWindows);
+    updateStatusItemAppearance();
+    m_statusItem->setToolTip(QStringLiteral("Clipboard History"));
+    connect(m_statusItem, &QSystemTrayIcon::activated, this,
+            &MenuBarController::statusItemClicked);
+    m_statusItem->show();
+    observeSettings();
+    qApp->installEventFilter(this);
+}
+
+MenuBarController::~MenuBarController()
+{
+    if (sharedController == this) {
+        sharedController = nullptr;
+    }
+}
+
+MenuBarController& MenuBarController::shared()
+{
+    Q_ASSERT(sharedController != nullptr);
+    return *sharedController;
+}
+
+void MenuBarController::setShared(MenuBarController* controller)
+{
+    sharedController = controller;
+}
+
+void MenuBarController::setupPopover(bool translucentWindows)
+{
+    m_previewPanel = std::make_unique<MenuBarPreviewPanelController>(m_settings, translucentWindows);
+    MenuBarPopoverView::Callbacks callbacks{
+        .onToggleMainWindow = [this] { m_actions.toggleMainWindow(); },
+        .onClosePopover = [this] { closePopover(); },
+        .onOpenSettings = [this] { m_actions.openSettings(); },
+    };
+    m_popover = std::make_unique<MenuBarPopoverView>(m_settings, m_store, *m_previewPanel,
+                                                     std::move(callbacks));
+    m_popover->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+}
+
+bool MenuBarController::isPopoverShown() const
+{
+    return m_popover->isVisible();
+}
+
+void MenuBarController::showPopover()
+{
+    if (isPopoverShown()) {
+        closePopover();
+        return;
+    }
+    m_popover->move(popoverPosition());
+    m_popover->show();
+    m_popover->raise();
+    m_popover->activateWindow();
+}
+
+void MenuBarController::togglePopover()
+{
+    if (isPopoverShown()) {
+        closePopover();
+    } else {
+        showPopover();
+    }
+}
+
+void MenuBarController::closePopover()
+{
+    hidePreview();
+    if (isPopoverShown()) {
+        m_popover->close();
+    }
+}
+
+void MenuBarController::hidePreview()
+{
+    m_previewPanel->hideNow();
+}
+
+void MenuBarController::setMainWindowVisible(bool visible)
+{
+    m_popover->setMainWindowVisible(visible);
+}
+
+QIcon MenuBarController::statusItemIcon(ColorScheme desktop)
+{
+    const bool dark = desktop == ColorScheme::dark;
+    const QColor glyph = dark ? QColor(Qt::white) : QColor(0x1d, 0x1d, 0x1f);
+    QColor halo = dark ? QColor(Qt::black) : QColor(Qt::white);
+    halo.setAlphaF(static_cast<float>(haloOpacity));
+    QIcon icon;
+    for (const int size : trayIconSizes) {
+        icon.addPixmap(trayPixmap(size, glyph, halo));
+    }
+    return icon;
+}
+
+bool MenuBarController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        updateStatusItemAppearance();
+    }
+    return false;
+}
+
+void MenuBarController::statusItemClicked(QSystemTrayIcon::ActivationReason reason)
+{
+    // Only the primary button; no other button opens anything.
+    if (reason == QSystemTrayIcon::Trigger) {
+        togglePopover();
+    }
+}
+
+void MenuBarController::updateStatusItemAppearance()
+{
+    m_statusItem->setIcon(statusItemIcon(ThemeApplier::desktopScheme()));
+}
+
+void MenuBarController::observeSettings()
+{
+    // The icon keeps the panel's colours rather than the accent; it is
+    // redrawn with every accent value all the same, so it always reflects the
+    // settings it was last given.
+    subscribe(&m_settings, &AppSettings::accentColorChoice, &AppSettings::accentColorChoiceChanged,
+              this, [this](AccentColorChoice) { updateStatusItemAppearance(); });
+}
+
+QPoint MenuBarController::popoverPosition() const
+{
+    QRect anchor = m_statusItem->geometry();
+    if (!anchor.isValid()) {
+        anchor = QRect(QCursor::pos(), QSize(1, 1));
+    }
+    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(anchor.topLeft(), m_popover->size());
+    return PopoverPlacement::position(anchor, m_popover->size(), available);
+}

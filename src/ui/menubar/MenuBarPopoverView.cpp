@@ -1,0 +1,321 @@
+#include "ui/menubar/MenuBarPopoverView.h"
+
+#include "core/ClipboardStore.h"
+#include "settings/AppSettings.h"
+#include "ui/common/Colors.h"
+#include "ui/common/Icons.h"
+#include "ui/common/ThemeApplier.h"
+#include "ui/menubar/MenuBarFonts.h"
+#include "ui/menubar/MenuBarItemDelegate.h"
+#include "ui/menubar/MenuBarPreviewPanelController.h"
+#include "ui/menubar/PopoverFooterButton.h"
+#include "ui/menubar/PopoverListView.h"
+#include "ui/menubar/RecentItemsModel.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr int contentPadding = 12;
+constexpr int sectionSpacing = 12;
+constexpr int headerIconSize = 18;
+constexpr int emptyIconSize = 44;
+constexpr double borderOpacity = 0.16;
+
+const QString starSymbol = QStringLiteral("star.hexagon.fill");
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& store,
+                                       MenuBarPreviewPanelController& preview,
+                                       Callbacks callbacks, QWidget* parent)
+    : ThemedBackgroundWidget(BackgroundSurface::popover, settings, parent), m_settings(settings),
+      m_store(store), m_preview(preview), m_callbacks(std::move(callbacks)),
+      m_model(new RecentItemsModel(this))
+{
+    setFixedSize(fixedSize);
+    setWindowTitle(QStringLiteral("Clipboard History"));
+    setMouseTracking(true);
+
+    m_searchField = new QLineEdit(this);
+    m_searchField->setPlaceholderText(QStringLiteral("Search from recent 100 items"));
+    m_searchField->setMinimumHeight(28);
+
+    m_list = new PopoverListView(this);
+    m_list->setModel(m_model);
+    m_delegate = new MenuBarItemDelegate(settings, *m_model, m_list);
+    m_list->setItemDelegate(m_delegate);
+
+    m_stack = new QStackedWidget(this);
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(buildEmptyState());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(contentPadding, contentPadding, contentPadding, contentPadding);
+    layout->setSpacing(sectionSpacing);
+    layout->addWidget(buildHeader());
+    layout->addWidget(m_searchField);
+    layout->addWidget(m_stack, 1);
+    layout->addWidget(buildFooter());
+
+    m_hoverPreviewTimer.setSingleShot(true);
+    connect(&m_hoverPreviewTimer, &QTimer::timeout, this,
+            &MenuBarPopoverView::showPendingPreview);
+
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_model->setSearchText(text);
+        showFilteredItems();
+    });
+    connect(m_list, &PopoverListView::rowHoverChanged, this,
+            &MenuBarPopoverView::onRowHoverChanged);
+    connect(m_list, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { copy(m_model->itemAt(index.row())); });
+    connect(m_delegate, &MenuBarItemDelegate::repaintNeeded, m_list->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(&m_store, &ClipboardStore::itemsChanged, this, [this] {
+        if (isVisible()) {
+            reload();
+        }
+    });
+    connect(&m_settings, &AppSettings::changed, this, &MenuBarPopoverView::restyle);
+
+    auto* findShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(findShortcut, &QShortcut::activated, this,
+            [this] { m_searchField->setFocus(Qt::ShortcutFocusReason); });
+
+    ThemeApplier::follow(this, m_settings);
+    setMainWindowVisible(false);
+    restyle();
+    showFilteredItems();
+}
+
+MenuBarPopoverView::~MenuBarPopoverView() = default;
+
+QWidget* MenuBarPopoverView::buildHeader()
+{
+    auto* header = new QWidget(this);
+    m_appIcon = new QLabel(header);
+    m_appIcon->setFixedSize(headerIconSize, headerIconSize);
+    auto* name = new QLabel(QStringLiteral("Wrenfold"), header);
+    name->setFont(MenuBarFonts::headline());
+    m_countLabel = new QLabel(header);
+    m_countLabel->setFont(MenuBarFonts::caption());
+
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    titleLine->addWidget(m_appIcon, 0, Qt::AlignVCenter);
+    titleLine->addWidget(name, 0, Qt::AlignVCenter);
+    titleLine->addStretch();
+
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addLayout(titleLine);
+    column->addWidget(m_countLabel);
+    return header;
+}
+
+QWidget* MenuBarPopoverView::buildEmptyState()
+{
+    m_emptyState = new QWidget(this);
+    m_emptyIcon = new QLabel(m_emptyState);
+    m_emptyIcon->setFixedSize(emptyIconSize, emptyIconSize);
+    auto* title = new QLabel(QStringLiteral("No Matches"), m_emptyState);
+    title->setFont(MenuBarFonts::title());
+    title->setAlignment(Qt::AlignCenter);
+    m_emptyDescription = new QLabel(QStringLiteral("Try a different search."), m_emptyState);
+    m_emptyDescription->setFont(MenuBarFonts::caption());
+    m_emptyDescription->setAlignment(Qt::AlignCenter);
+
+    auto* layout = new QVBoxLayout(m_emptyState);
+    layout->setSpacing(6);
+    layout->addStretch();
+    layout->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
+    layout->addSpacing(4);
+    layout->addWidget(title);
+    layout->addWidget(m_emptyDescription);
+    layout->addStretch();
+    return m_emptyState;
+}
+
+QWidget* MenuBarPopoverView::buildFooter()
+{
+    auto* footer = new QWidget(this);
+    m_mainWindowButton = new PopoverFooterButton(
+        QString(), PopoverFooterButton::Style::prominent, {0.2, 10, 4}, m_settings, footer);
+    m_settingsButton = new PopoverFooterButton(QStringLiteral("Settings"),
+                                               PopoverFooterButton::Style::bordered,
+                                               {0.12, 8, 2}, m_settings, footer);
+    connect(m_mainWindowButton, &QPushButton::clicked, this, [this] {
+        m_callbacks.onToggleMainWindow();
+        m_callbacks.onClosePopover();
+    });
+    connect(m_settingsButton, &QPushButton::clicked, this,
+            [this] { m_callbacks.onOpenSettings(); });
+
+    auto* layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_mainWindowButton);
+    layout->addStretch();
+    layout->addWidget(m_settingsButton);
+    return footer;
+}
+
+void MenuBarPopoverView::setMainWindowVisible(bool visible)
+{
+    m_mainWindowButton->setText(visible ? QStringLiteral("Hide Dock App")
+                                        : QStringLiteral("Open Dock App"));
+    m_mainWindowButton->updateGeometry();
+}
+
+void MenuBarPopoverView::reload()
+{
+    m_model->setRecentItems(m_store.recentItems(RecentItemsModel::recentLimit));
+    showFilteredItems();
+}
+
+void MenuBarPopoverView::showFilteredItems()
+{
+    m_countLabel->setText(m_model->countLine());
+    m_stack->setCurrentWidget(m_model->rowCount() > 0 ? static_cast<QWidget*>(m_list)
+                                                      : m_emptyState);
+}
+
+void MenuBarPopoverView::restyle()
+{
+    const ColorScheme scheme = Colors::colorScheme(*this);
+    const QColor secondary = Colors::secondaryLabel(scheme);
+    const qreal ratio = devicePixelRatioF();
+    m_appIcon->setPixmap(Icons::pixmap(
+        starSymbol, Colors::accent(m_settings.accentColorChoice(), scheme), headerIconSize, ratio));
+    m_emptyIcon->setPixmap(Icons::pixmap(starSymbol, secondary, emptyIconSize, ratio));
+    setTextColor(m_countLabel, secondary);
+    setTextColor(m_emptyDescription, secondary);
+    m_list->viewport()->update();
+    update();
+}
+
+void MenuBarPopoverView::paintEvent(QPaintEvent* event)
+{
+    ThemedBackgroundWidget::paintEvent(event);
+    // A frameless popup has no window-manager border to set it off.
+    QPainter painter(this);
+    painter.setPen(Colors::withOpacity(palette().color(QPalette::WindowText), borderOpacity));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void MenuBarPopoverView::changeEvent(QEvent* event)
+{
+    ThemedBackgroundWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        restyle();
+    }
+}
+
+void MenuBarPopoverView::showEvent(QShowEvent* event)
+{
+    ThemedBackgroundWidget::showEvent(event);
+    reload();
+    // A popup that holds the pointer sees every move and wheel turn, also over
+    // the preview card; the card learns of them from here.
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { m_searchField->setFocus(Qt::PopupFocusReason); });
+}
+
+void MenuBarPopoverView::hideEvent(QHideEvent* event)
+{
+    ThemedBackgroundWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
+    m_list->clearHover();
+    closePreviewImmediately();
+}
+
+bool MenuBarPopoverView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    if (event->type() == QEvent::MouseMove) {
+        m_preview.trackPointer(static_cast<QMouseEvent*>(event)->globalPosition());
+    } else if (event->type() == QEvent::Wheel &&
+               static_cast<QWidget*>(watched)->window() == this) {
+        return m_preview.deliverWheel(*static_cast<QWheelEvent*>(event));
+    }
+    return false;
+}
+
+void MenuBarPopoverView::onRowHoverChanged(const QModelIndex& index, bool hovering)
+{
+    if (!hovering) {
+        m_hoveredItemId.reset();
+        m_delegate->setHoveredItem(std::nullopt);
+        cancelPreview();
+        return;
+    }
+    const ClipboardItem& item = m_model->itemAt(index.row());
+    m_hoveredItemId = item.id;
+    m_delegate->setHoveredItem(item.id);
+    schedulePreview(item, m_list->rowFrameInScreen(index));
+}
+
+void MenuBarPopoverView::schedulePreview(const ClipboardItem& item,
+                                         const std::optional<QRect>& rowFrame)
+{
+    m_pendingPreview = PendingPreview{item, rowFrame};
+    m_hoverPreviewTimer.start(hoverPreviewDelayMs);
+}
+
+void MenuBarPopoverView::cancelPreview()
+{
+    m_hoverPreviewTimer.stop();
+    m_pendingPreview.reset();
+    m_preview.scheduleClose(MenuBarPreviewPanelController::closeDelayMs);
+}
+
+void MenuBarPopoverView::closePreviewImmediately()
+{
+    m_hoverPreviewTimer.stop();
+    m_pendingPreview.reset();
+    m_preview.hideNow();
+}
+
+void MenuBarPopoverView::showPendingPreview()
+{
+    if (!m_pendingPreview) {
+        return;
+    }
+    const PendingPreview pending = *std::exchange(m_pendingPreview, std::nullopt);
+    // The pointer may have moved on while the timer ran, and a popover that
+    // is no longer shown has no place to put the card.
+    if (m_hoveredItemId != pending.item.id || !isVisible()) {
+        return;
+    }
+    m_preview.showPreview(pending.item, *window(), pending.rowFrame);
+}
+
+void MenuBarPopoverView::copy(const ClipboardItem& clicked)
+{
+    const ClipboardItem item = clicked;
+    cancelPreview();
+    m_preview.hideNow();
+    m_store.copyToPasteboard(item);
+    QTimer::singleShot(0, this, [this] { m_callbacks.onClosePopover(); });
+}

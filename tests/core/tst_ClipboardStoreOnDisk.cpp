@@ -1,0 +1,238 @@
+#include "MemorySettings.h"
+#include "TestStoreFixture.h"
+
+#include "core/ClipboardStore.h"
+#include "core/StorageError.h"
+#include "settings/AppSettings.h"
+#include "storage/SQLiteClipboardStorageEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr double start = 1'709'647'629.0; // 2024-03-05T14:07:09Z
+constexpr double day = 86'400.0;
+const QString fatalPrefix = QStringLiteral("[Wrenfold] Failed to initialize clipboard storage: ");
+
+int modeOf(const QString& path)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return -1;
+    }
+    return int(info.st_mode & 07777);
+}
+
+QStringList contents(const QList<ClipboardItem>& items)
+{
+    QStringList result;
+    for (const ClipboardItem& item : items) {
+        result.append(item.content);
+    }
+    return result;
+}
+
+TestStoreFixture::Options at(double now, QVariantMap stored = {})
+{
+    TestStoreFixture::Options options;
+    options.now = now;
+    options.storedSettings = std::move(stored);
+    return options;
+}
+
+// An engine failure with a rendered case that differs from its description, to
+// show which of the two the fatal line carries.
+class RenderedError : public StorageError
+{
+public:
+    RenderedError() : StorageError("[SQLite] Failed to open database: disk on fire") {}
+    QString renderedCase() const override
+    {
+        return QStringLiteral(R"(openFailed(path: "/x/clipboard.db", message: "disk on fire"))");
+    }
+};
+
+} // namespace
+
+class TestClipboardStoreOnDisk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void folderAndDatabaseFilesAreForTheOwnerOnly_data();
+    void folderAndDatabaseFilesAreForTheOwnerOnly();
+    void failingToOpenGivesTheFatalLine_data();
+    void failingToOpenGivesTheFatalLine();
+    void historySurvivesARestart();
+    void openingPurgesWhatRetentionNoLongerCovers();
+    void openingImportsTheLegacyFile();
+};
+
+void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly_data()
+{
+    QTest::addColumn<QString>("dataFolder");
+    QTest::addColumn<bool>("loosenFirst");
+
+    QTest::newRow("new folder with missing parents") << "a/b/share" << false;
+    QTest::newRow("existing folder and files left readable by others") << "share" << true;
+}
+
+void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly()
+{
+    QFETCH(QString, dataFolder);
+    QFETCH(bool, loosenFirst);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const ClipboardStorePaths paths = ClipboardStorePaths::inDataFolder(root.filePath(dataFolder));
+    const QString database = paths.databasePath();
+    const QStringList files = {database, database + "-wal", database + "-shm"};
+    MemorySettings settings({{"startMonitoringImmediately", false}});
+    FakePasteboard pasteboard;
+    ManualClock clock(start);
+    const ClipboardStorageEngineFactory factory = [&clock](const QString& path,
+                                                           const std::optional<QString>& legacy) {
+        return std::make_unique<SQLiteClipboardStorageEngine>(path, legacy, clock);
+    };
+
+    if (loosenFirst) {
+        {
+            ClipboardStore earlier(settings.settings(), pasteboard, clock, paths, factory);
+            earlier.add(QStringLiteral("leaves the log files behind"));
+        }
+        QVERIFY(QFile::exists(database));
+        QVERIFY(::chmod(QFile::encodeName(paths.supportFolder).constData(), 0755) == 0);
+        for (const QString& file : files) {
+            if (QFile::exists(file)) {
+                QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+            }
+        }
+    }
+
+    ClipboardStore store(settings.settings(), pasteboard, clock, paths, factory);
+    clock.advance(1);
+    store.add(QStringLiteral("my password"));
+
+    QCOMPARE(modeOf(paths.supportFolder), 0700);
+    QVERIFY(!QFile::exists(paths.legacyFolder));
+    for (const QString& file : files) {
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+        QCOMPARE(modeOf(file), 0600);
+    }
+}
+
+void TestClipboardStoreOnDisk::failingToOpenGivesTheFatalLine_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("expectedDetail");
+
+    // An empty detail: any text from the real engine after the prefix.
+    QTest::newRow("engine error carries its rendered case")
+        << "fake engine" << R"(openFailed(path: "/x/clipboard.db", message: "disk on fire"))";
+    QTest::newRow("a file where the support folder belongs") << "file at folder" << "";
+    QTest::newRow("a folder where the database belongs") << "folder at database" << "";
+    QTest::newRow("no data folder to put it in") << "no data folder"
+                                                  << "no application data folder";
+}
+
+void TestClipboardStoreOnDisk::failingToOpenGivesTheFatalLine()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, expectedDetail);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    ClipboardStorePaths paths = ClipboardStorePaths::inDataFolder(root.path());
+    MemorySettings settings;
+    FakePasteboard pasteboard;
+    ManualClock clock(start);
+    ClipboardStorageEngineFactory factory = [&clock](const QString& path,
+                                                     const std::optional<QString>& legacy) {
+        return std::make_unique<SQLiteClipboardStorageEngine>(path, legacy, clock);
+    };
+
+    if (obstacle == "fake engine") {
+        factory = [](const QString&, const std::optional<QString>&)
+            -> std::unique_ptr<ClipboardStorageEngine> { throw RenderedError(); };
+    } else if (obstacle == "file at folder") {
+        QFile file(paths.supportFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (obstacle == "folder at database") {
+        QVERIFY(QDir().mkpath(paths.databasePath()));
+    } else if (obstacle == "no data folder") {
+        paths = ClipboardStorePaths::inDataFolder(QString());
+    }
+
+    try {
+        ClipboardStore store(settings.settings(), pasteboard, clock, paths, factory);
+        QFAIL("the store opened although its database cannot be opened");
+    } catch (const ClipboardStoreInitError& error) {
+        const QString line = QString::fromUtf8(error.what());
+        QVERIFY2(line.startsWith(fatalPrefix), qPrintable(line));
+        const QString detail = line.mid(fatalPrefix.size());
+        if (expectedDetail.isEmpty()) {
+            QVERIFY2(!detail.trimmed().isEmpty(), qPrintable(line));
+        } else {
+            QCOMPARE(detail, expectedDetail);
+        }
+    }
+    // Never a database in the working directory instead.
+    QVERIFY(!QDir::current().exists(QStringLiteral("WrenfoldPro")));
+}
+
+void TestClipboardStoreOnDisk::historySurvivesARestart()
+{
+    TestStoreFixture fixture(at(start));
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("  kept across restarts\n"));
+    fixture.store().pollClipboard();
+    const ClipboardItem captured = fixture.store().items().value(0);
+    QCOMPARE(captured.content, QStringLiteral("kept across restarts"));
+    QCOMPARE(captured.createdAt, start);
+
+    fixture.clock().advance(2);
+    ClipboardStore& reopened = fixture.reopen();
+    QCOMPARE(reopened.items(), QList<ClipboardItem>{captured});
+    // The clipboard still holds the text from before the restart: not recorded.
+    reopened.pollClipboard();
+    QCOMPARE(reopened.totalItemCount(), 1);
+    // The duplicate window starts afresh with each launch.
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("kept across restarts"));
+    reopened.pollClipboard();
+    QCOMPARE(reopened.totalItemCount(), 2);
+}
+
+void TestClipboardStoreOnDisk::openingPurgesWhatRetentionNoLongerCovers()
+{
+    TestStoreFixture fixture(at(start, {{"retentionPeriod", 31}}));
+    fixture.seed({fixture.makeItem("recent", 1 * day), fixture.makeItem("older", 20 * day)});
+    QCOMPARE(fixture.store().totalItemCount(), 2);
+
+    fixture.clock().advance(15 * day);
+    QCOMPARE(contents(fixture.reopen().items()), QStringList{"recent"});
+    QCOMPARE(fixture.store().totalItemCount(), 1);
+}
+
+void TestClipboardStoreOnDisk::openingImportsTheLegacyFile()
+{
+    TestStoreFixture fixture(at(start));
+    QVERIFY(QDir().mkpath(fixture.paths().legacyFolder));
+    QFile legacy(fixture.paths().legacyFilePath());
+    QVERIFY(legacy.open(QIODevice::WriteOnly));
+    legacy.write(R"([{"id": "0F3C1B0E-7C1A-4E43-9F59-2B8C8A1D6E01", "content": "from the old app",
+                      "createdAt": "2024-03-05T13:07:09Z", "isSensitive": true}])");
+    legacy.close();
+
+    const QList<ClipboardItem> items = fixture.reopen().items();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items.first().content, QStringLiteral("from the old app"));
+    QCOMPARE(items.first().createdAt, start - 3600);
+    QVERIFY(items.first().isSensitive);
+}
+
+QTEST_GUILESS_MAIN(TestClipboardStoreOnDisk)
+#include "tst_ClipboardStoreOnDisk.moc"

@@ -1,0 +1,170 @@
+#include "core/ClipboardItemJson.h"
+#include "ui/settings/BackupFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+int modeBits(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777)
+                                                                     : -1;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBackupFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fileNameUsesTheLocalTime_data();
+    void fileNameUsesTheLocalTime();
+    void encodingIsIndentedSortedAndExact();
+    void everyCharacterSurvivesTheRoundTrip();
+    void writingIsForTheUserAloneAndReplacesTheFile();
+    void failedWriteLeavesTheExistingFile();
+    void readingReportsWhatWentWrong_data();
+    void readingReportsWhatWentWrong();
+};
+
+void TestBackupFile::fileNameUsesTheLocalTime_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("afternoon") << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))
+                               << "wrenfold-backup-14-07-09_05.03.24.json";
+    QTest::newRow("just after midnight, 24-hour clock")
+        << QDateTime(QDate(2009, 12, 31), QTime(0, 0, 1)) << "wrenfold-backup-00-00-01_31.12.09.json";
+    QTest::newRow("the same second, whatever the fraction")
+        << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 999)) << "wrenfold-backup-14-07-09_05.03.24.json";
+}
+
+void TestBackupFile::fileNameUsesTheLocalTime()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QString, expected);
+    QCOMPARE(BackupFile::fileName(time), expected);
+}
+
+void TestBackupFile::encodingIsIndentedSortedAndExact()
+{
+    ClipboardItem item{QUuid::fromString(QStringLiteral("0f5e1c52-6c0e-4f7b-9b3c-2a51d1e0a7b4")),
+                       QStringLiteral("a \"b\"\n"), 1709647629.75, true};
+    const QByteArray expected = "[\n"
+                                "  {\n"
+                                "    \"content\": \"a \\\"b\\\"\\n\",\n"
+                                "    \"createdAt\": \"2024-03-05T14:07:09Z\",\n"
+                                "    \"id\": \"0F5E1C52-6C0E-4F7B-9B3C-2A51D1E0A7B4\",\n"
+                                "    \"isSensitive\": true\n"
+                                "  },\n"
+                                "  {\n"
+                                "    \"content\": \"\",\n"
+                                "    \"createdAt\": \"1970-01-01T00:00:00Z\",\n"
+                                "    \"id\": \"0F5E1C52-6C0E-4F7B-9B3C-2A51D1E0A7B4\",\n"
+                                "    \"isSensitive\": false\n"
+                                "  }\n"
+                                "]\n";
+    ClipboardItem empty = item;
+    empty.content.clear();
+    empty.createdAt = 0;
+    empty.isSensitive = false;
+    QCOMPARE(BackupFile::encode({item, empty}), expected);
+    QCOMPARE(BackupFile::encode({}), QByteArray("[]\n"));
+}
+
+void TestBackupFile::everyCharacterSurvivesTheRoundTrip()
+{
+    // Every control character, the two that JSON must escape, and text beyond
+    // the Basic Multilingual Plane.
+    QString content;
+    for (char16_t c = 0; c < 0x20; ++c) {
+        content.append(QChar(c));
+    }
+    content += QStringLiteral("\"\\/\x7f ü 漢 \u2028\u2029 ") + QString::fromUtf8("😀");
+    const ClipboardItem item{QUuid::createUuid(), content, 1'700'000'000.0, false};
+
+    const QByteArray bytes = BackupFile::encode({item});
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document.array().at(0).toObject().value("content").toString(), content);
+    QCOMPARE(ClipboardItemJson::decodeDocument(bytes), QList<ClipboardItem>{item});
+}
+
+void TestBackupFile::writingIsForTheUserAloneAndReplacesTheFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("backup.json");
+
+    BackupFile::write(path, "[]\n");
+    QCOMPARE(modeBits(path), 0600);
+    QCOMPARE(readAll(path), QByteArray("[]\n"));
+
+    // A readable file already there is replaced, and not left readable by others.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    BackupFile::write(path, "[1]\n");
+    QCOMPARE(readAll(path), QByteArray("[1]\n"));
+    QCOMPARE(modeBits(path), 0600);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"backup.json"});
+}
+
+void TestBackupFile::failedWriteLeavesTheExistingFile()
+{
+    QTemporaryDir folder;
+    // A folder where the file should go cannot be replaced by a file.
+    const QString path = folder.filePath("taken");
+    QVERIFY(QDir(folder.path()).mkdir("taken"));
+    QVERIFY_THROWS_EXCEPTION(BackupFileError, BackupFile::write(path, "[]"));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    try {
+        BackupFile::write(folder.filePath("missing/backup.json"), "[]");
+        QFAIL("writing into a missing folder succeeded");
+    } catch (const BackupFileError& error) {
+        QVERIFY(!QString::fromUtf8(error.what()).isEmpty());
+    }
+}
+
+void TestBackupFile::readingReportsWhatWentWrong_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "missing.json";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestBackupFile::readingReportsWhatWentWrong()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    try {
+        BackupFile::read(folder.filePath(name));
+        QFAIL("reading succeeded");
+    } catch (const BackupFileError& error) {
+        QVERIFY(!QString::fromUtf8(error.what()).trimmed().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBackupFile)
+#include "tst_backupfile.moc"
