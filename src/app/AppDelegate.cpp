@@ -124,5 +124,5 @@ void AppDelegate::terminateOnSignal()
     if (m_store) {
         m_store->stopMonitoring();
     }
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);
 }

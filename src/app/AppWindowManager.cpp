@@ -3,6 +3,7 @@
 #include "ui/history/ContentView.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>

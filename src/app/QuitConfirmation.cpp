@@ -36,8 +36,11 @@ bool QuitConfirmation::shouldTerminate(Qt::KeyboardModifiers eventModifiers)
 
 void QuitConfirmation::requestQuit(Qt::KeyboardModifiers eventModifiers)
 {
+    // exit() rather than quit(): quit() first asks every window to close and
+    // gives up if one refuses, which would leave the program running with
+    // monitoring already stopped.
     if (shouldTerminate(eventModifiers)) {
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     }
 }
 

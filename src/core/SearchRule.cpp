@@ -18,19 +18,25 @@ bool isConjoiningJamo(char32_t c)
     return c >= 0x1100 && c <= 0x11FF;
 }
 
-// A starter that NFC leaves alone and that never composes with the character
-// before it (everything that does is a combining mark or a conjoining jamo),
-// so a run of such characters is its own NFC form.
+// A starter without canonical decomposition that never composes with the
+// character before it (everything that does is a combining mark or a
+// conjoining jamo): NFC leaves a run of such characters as it is.
+bool isInertStarter(char32_t c)
+{
+    return c != notPlain && !QChar::isSurrogate(c) && QChar::combiningClass(c) == 0 &&
+           !QChar::isMark(c) && !isConjoiningJamo(c) &&
+           QChar::decompositionTag(c) != QChar::Canonical;
+}
+
+// As isInertStarter(), but also precomposed letters that NFC keeps (é, й ...).
 bool isCompositionInert(char32_t c)
 {
-    if (c > 0xFFFF || QChar::isSurrogate(c) || c == notPlain) {
-        return false;
-    }
-    if (QChar::combiningClass(c) != 0 || QChar::isMark(c) || isConjoiningJamo(c)) {
-        return false;
-    }
-    if (QChar::decompositionTag(c) != QChar::Canonical) {
+    if (isInertStarter(c)) {
         return true;
+    }
+    if (c > 0xFFFF || c == notPlain || QChar::isSurrogate(c) || QChar::combiningClass(c) != 0 ||
+        QChar::isMark(c) || isConjoiningJamo(c)) {
+        return false;
     }
     const QString single{QChar(char16_t(c))};
     return single.normalized(QString::NormalizationForm_C) == single;
@@ -45,7 +51,8 @@ LowerTable buildLowerTable()
     LowerTable table{};
     for (char32_t c = 0; c < 0x10000; ++c) {
         const char32_t lower = QChar::toLower(c);
-        const bool plain = c != 0x130 && isCompositionInert(c) && isCompositionInert(lower);
+        const bool plain = c != 0x130 && lower <= 0xFFFF && isCompositionInert(c) &&
+                           isCompositionInert(lower);
         table[c] = plain ? char16_t(lower) : notPlain;
     }
     return table;
@@ -55,6 +62,16 @@ const LowerTable& lowerTable()
 {
     static const LowerTable table = buildLowerTable();
     return table;
+}
+
+// The lower-case form of a plain character beyond the BMP (emoji, historic
+// scripts), or 0 when it needs the full pass.
+char32_t plainAstralLower(char32_t c)
+{
+    const char32_t lower = QChar::toLower(c);
+    return (isInertStarter(c) && isInertStarter(lower) && QChar::requiresSurrogates(lower))
+               ? lower
+               : 0;
 }
 
 bool matchesNormalized(const QString& content, const QString& normalizedQuery)
@@ -81,15 +98,28 @@ bool matches(const QString& content, const QString& normalizedQuery)
     // Almost every text is plain throughout; it is lower-cased through the table
     // into a buffer on the stack instead of two new strings per item.
     const LowerTable& table = lowerTable();
-    QVarLengthArray<char16_t, 1024> lowered(content.size());
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const char16_t lower = table[content[i].unicode()];
-        if (lower == notPlain) {
-            return matchesNormalized(content, normalizedQuery);
+    const qsizetype size = content.size();
+    const char16_t* units = content.utf16();
+    QVarLengthArray<char16_t, 1024> lowered(size);
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t lower = table[units[i]];
+        if (lower != notPlain) {
+            lowered[i] = lower;
+            continue;
         }
-        lowered[i] = lower;
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < size &&
+            QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t astral = plainAstralLower(QChar::surrogateToUcs4(units[i], units[i + 1]));
+            if (astral != 0) {
+                lowered[i] = QChar::highSurrogate(astral);
+                lowered[i + 1] = QChar::lowSurrogate(astral);
+                ++i;
+                continue;
+            }
+        }
+        return matchesNormalized(content, normalizedQuery);
     }
-    return QStringView(lowered.constData(), lowered.size()).contains(normalizedQuery);
+    return QStringView(lowered.constData(), size).contains(normalizedQuery);
 }
 
 } // namespace SearchRule

@@ -3,7 +3,6 @@
 #include "settings/LoginItemService.h"
 
 #include <QtGlobal>
-
 #include <cstdio>
 #include <limits>
 
@@ -140,9 +139,8 @@ AppSettings::AppSettings(std::unique_ptr<QSettings> defaults, LoginItemService& 
     m_launchAtLogin = readBool(stored, launchAtLoginKey, false);
     m_startMonitoringImmediately = readBool(stored, startMonitoringImmediatelyKey, true);
     m_showDockIcon = readBool(stored, showDockIconKey, true);
-    m_retentionPeriod =
-        fromRawValue<RetentionPeriod>(readInt(stored, retentionPeriodKey, 31))
-            .value_or(RetentionPeriod::oneMonth);
+    m_retentionPeriod = fromRawValue<RetentionPeriod>(readInt(stored, retentionPeriodKey, 31))
+                            .value_or(RetentionPeriod::oneMonth);
     m_captureMode =
         fromRawValue<CaptureMode>(
             readString(stored, captureModeKey, QStringLiteral("suppressConsecutiveDuplicates")))
@@ -156,11 +154,10 @@ AppSettings::AppSettings(std::unique_ptr<QSettings> defaults, LoginItemService& 
     // appearance is not queried on an ordinary start.
     const QString storedTheme = readString(stored, themeModeKey, QStringLiteral("system"));
     const std::optional<ThemeMode> theme = fromRawValue<ThemeMode>(storedTheme);
-    m_themeMode =
-        theme ? *theme : themeModeFromStoredRawValue(storedTheme, isDarkAppearance());
-    m_fontSizeChoice =
-        fromRawValue<FontSizeChoice>(readString(stored, fontSizeChoiceKey, QStringLiteral("medium")))
-            .value_or(FontSizeChoice::medium);
+    m_themeMode = theme ? *theme : themeModeFromStoredRawValue(storedTheme, isDarkAppearance());
+    m_fontSizeChoice = fromRawValue<FontSizeChoice>(
+                           readString(stored, fontSizeChoiceKey, QStringLiteral("medium")))
+                           .value_or(FontSizeChoice::medium);
     m_accentColorChoice = fromRawValue<AccentColorChoice>(
                               readString(stored, accentColorChoiceKey, QStringLiteral("yellow")))
                               .value_or(AccentColorChoice::yellow);

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QSettings>
-
 #include <functional>
 #include <memory>
 

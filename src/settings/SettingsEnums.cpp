@@ -19,7 +19,7 @@ template <typename Enum, typename Raw> std::optional<Enum> caseWithRawValue(cons
 
 template <> QList<RetentionPeriod> allCases<RetentionPeriod>()
 {
-    return {RetentionPeriod::oneWeek,     RetentionPeriod::twoWeeks,  RetentionPeriod::oneMonth,
+    return {RetentionPeriod::oneWeek,     RetentionPeriod::twoWeeks,    RetentionPeriod::oneMonth,
             RetentionPeriod::twoMonths,   RetentionPeriod::threeMonths, RetentionPeriod::sixMonths,
             RetentionPeriod::twelveMonths};
 }
@@ -43,9 +43,9 @@ template <> QList<PreviewLineCount> allCases<PreviewLineCount>()
 
 template <> QList<ThemeMode> allCases<ThemeMode>()
 {
-    return {ThemeMode::system,           ThemeMode::light,          ThemeMode::dark,
-            ThemeMode::auroraBlueLight,  ThemeMode::auroraBlueDark, ThemeMode::auroraEmberLight,
-            ThemeMode::auroraEmberDark,  ThemeMode::auroraGoldLight, ThemeMode::auroraGoldDark};
+    return {ThemeMode::system,          ThemeMode::light,           ThemeMode::dark,
+            ThemeMode::auroraBlueLight, ThemeMode::auroraBlueDark,  ThemeMode::auroraEmberLight,
+            ThemeMode::auroraEmberDark, ThemeMode::auroraGoldLight, ThemeMode::auroraGoldDark};
 }
 
 template <> QList<FontSizeChoice> allCases<FontSizeChoice>()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QTemporaryFile>
-
 #include <cstdio>
 #include <unistd.h>
 

@@ -7,7 +7,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 
@@ -114,28 +113,50 @@ using Assignment = std::function<void(AppSettings&)>;
 const QMap<QString, Assignment>& assignments()
 {
     static const QMap<QString, Assignment> all{
-        {QStringLiteral("launchAtLogin"), [](AppSettings& s) { s.setLaunchAtLogin(true); }},
+        {QStringLiteral("launchAtLogin"),
+         [](AppSettings& s) {
+             s.setLaunchAtLogin(true);
+         }},
         {QStringLiteral("launchAtLogin unchanged"),
-         [](AppSettings& s) { s.setLaunchAtLogin(false); }},
+         [](AppSettings& s) {
+             s.setLaunchAtLogin(false);
+         }},
         {QStringLiteral("startMonitoringImmediately"),
-         [](AppSettings& s) { s.setStartMonitoringImmediately(false); }},
-        {QStringLiteral("showDockIcon"), [](AppSettings& s) { s.setShowDockIcon(false); }},
+         [](AppSettings& s) {
+             s.setStartMonitoringImmediately(false);
+         }},
+        {QStringLiteral("showDockIcon"),
+         [](AppSettings& s) {
+             s.setShowDockIcon(false);
+         }},
         {QStringLiteral("retentionPeriod"),
-         [](AppSettings& s) { s.setRetentionPeriod(RetentionPeriod::twelveMonths); }},
+         [](AppSettings& s) {
+             s.setRetentionPeriod(RetentionPeriod::twelveMonths);
+         }},
         {QStringLiteral("captureMode"),
-         [](AppSettings& s) { s.setCaptureMode(CaptureMode::recordEveryCopy); }},
+         [](AppSettings& s) {
+             s.setCaptureMode(CaptureMode::recordEveryCopy);
+         }},
         {QStringLiteral("duplicateSuppressionWindow"),
          [](AppSettings& s) {
              s.setDuplicateSuppressionWindow(DuplicateSuppressionWindow::off);
          }},
         {QStringLiteral("previewLineCount"),
-         [](AppSettings& s) { s.setPreviewLineCount(PreviewLineCount::ten); }},
+         [](AppSettings& s) {
+             s.setPreviewLineCount(PreviewLineCount::ten);
+         }},
         {QStringLiteral("themeMode"),
-         [](AppSettings& s) { s.setThemeMode(ThemeMode::auroraGoldDark); }},
+         [](AppSettings& s) {
+             s.setThemeMode(ThemeMode::auroraGoldDark);
+         }},
         {QStringLiteral("fontSizeChoice"),
-         [](AppSettings& s) { s.setFontSizeChoice(FontSizeChoice::small); }},
+         [](AppSettings& s) {
+             s.setFontSizeChoice(FontSizeChoice::small);
+         }},
         {QStringLiteral("accentColorChoice"),
-         [](AppSettings& s) { s.setAccentColorChoice(AccentColorChoice::red); }},
+         [](AppSettings& s) {
+             s.setAccentColorChoice(AccentColorChoice::red);
+         }},
     };
     return all;
 }
@@ -200,18 +221,19 @@ void TestAppSettings::loadsStoredText_data()
     QTest::newRow("preview 2 is no case") << preview << "2" << false << "3";
     QTest::newRow("preview 10") << preview << "10" << false << "10";
     QTest::newRow("preview 1") << preview << "1" << false << "1";
-    QTest::newRow("capture record every copy")
-        << "captureMode" << "recordEveryCopy" << false << "recordEveryCopy";
-    QTest::newRow("capture unknown")
-        << "captureMode" << "everything" << false << "suppressConsecutiveDuplicates";
+    QTest::newRow("capture record every copy") << "captureMode"
+                                               << "recordEveryCopy" << false << "recordEveryCopy";
+    QTest::newRow("capture unknown") << "captureMode"
+                                     << "everything" << false << "suppressConsecutiveDuplicates";
     // A comma makes the INI reader return a list, which is not a string.
-    QTest::newRow("capture list")
-        << "captureMode" << "recordEveryCopy,x" << false << "suppressConsecutiveDuplicates";
+    QTest::newRow("capture list") << "captureMode"
+                                  << "recordEveryCopy,x" << false
+                                  << "suppressConsecutiveDuplicates";
     QTest::newRow("theme raw value") << theme << "auroraGoldDark" << false << "auroraGoldDark";
     QTest::newRow("theme raw value ignores appearance")
         << theme << "auroraBlueLight" << true << "auroraBlueLight";
-    QTest::newRow("legacy ember, dark desktop") << theme << "auroraEmber" << true
-                                                << "auroraEmberDark";
+    QTest::newRow("legacy ember, dark desktop")
+        << theme << "auroraEmber" << true << "auroraEmberDark";
     QTest::newRow("legacy ember, light desktop")
         << theme << "auroraEmber" << false << "auroraEmberLight";
     QTest::newRow("legacy blue, dark desktop") << theme << "auroraBlue" << true << "auroraBlueDark";
@@ -219,18 +241,28 @@ void TestAppSettings::loadsStoredText_data()
         << theme << "auroraGold" << false << "auroraGoldLight";
     QTest::newRow("legacy name in other case") << theme << "AuroraEmber" << true << "system";
     QTest::newRow("theme unknown") << theme << "midnight" << true << "system";
-    QTest::newRow("font large") << "fontSizeChoice" << "large" << false << "large";
-    QTest::newRow("font unknown") << "fontSizeChoice" << "huge" << false << "medium";
-    QTest::newRow("accent blue") << "accentColorChoice" << "blue" << false << "blue";
-    QTest::newRow("accent unknown") << "accentColorChoice" << "green" << false << "yellow";
-    QTest::newRow("launch at login true") << "launchAtLogin" << "true" << false << "true";
-    QTest::newRow("launch at login as a word") << "launchAtLogin" << "yes" << false << "false";
-    QTest::newRow("launch at login as 1") << "launchAtLogin" << "1" << false << "false";
-    QTest::newRow("launch at login in capitals") << "launchAtLogin" << "TRUE" << false << "false";
-    QTest::newRow("monitoring false")
-        << "startMonitoringImmediately" << "false" << false << "false";
-    QTest::newRow("monitoring as 0") << "startMonitoringImmediately" << "0" << false << "true";
-    QTest::newRow("dock icon false") << "showDockIcon" << "false" << false << "false";
+    QTest::newRow("font large") << "fontSizeChoice"
+                                << "large" << false << "large";
+    QTest::newRow("font unknown") << "fontSizeChoice"
+                                  << "huge" << false << "medium";
+    QTest::newRow("accent blue") << "accentColorChoice"
+                                 << "blue" << false << "blue";
+    QTest::newRow("accent unknown") << "accentColorChoice"
+                                    << "green" << false << "yellow";
+    QTest::newRow("launch at login true") << "launchAtLogin"
+                                          << "true" << false << "true";
+    QTest::newRow("launch at login as a word") << "launchAtLogin"
+                                               << "yes" << false << "false";
+    QTest::newRow("launch at login as 1") << "launchAtLogin"
+                                          << "1" << false << "false";
+    QTest::newRow("launch at login in capitals") << "launchAtLogin"
+                                                 << "TRUE" << false << "false";
+    QTest::newRow("monitoring false") << "startMonitoringImmediately"
+                                      << "false" << false << "false";
+    QTest::newRow("monitoring as 0") << "startMonitoringImmediately"
+                                     << "0" << false << "true";
+    QTest::newRow("dock icon false") << "showDockIcon"
+                                     << "false" << false << "false";
 }
 
 void TestAppSettings::loadsStoredText()
@@ -315,7 +347,8 @@ void TestAppSettings::everyAssignmentRewritesAllTenKeys()
 
 void TestAppSettings::normalisedValuesAreWrittenAtTheNextChange()
 {
-    SettingsFile file({QStringLiteral("retentionPeriod=30"), QStringLiteral("themeMode=auroraEmber"),
+    SettingsFile file({QStringLiteral("retentionPeriod=30"),
+                       QStringLiteral("themeMode=auroraEmber"),
                        QStringLiteral("duplicateSuppressionWindow=45")});
     const auto settings = file.load(true);
     QCOMPARE(file.storedTexts().value(QStringLiteral("retentionPeriod")), QStringLiteral("30"));
@@ -410,8 +443,7 @@ void TestAppSettings::loginItemFollowsStoredPreferenceAtStart_data()
 
     QTest::newRow("fresh install") << QStringList() << QStringList{"unregister"};
     QTest::newRow("stored on") << QStringList{"launchAtLogin=true"} << QStringList{"register"};
-    QTest::newRow("stored off") << QStringList{"launchAtLogin=false"}
-                                << QStringList{"unregister"};
+    QTest::newRow("stored off") << QStringList{"launchAtLogin=false"} << QStringList{"unregister"};
 }
 
 void TestAppSettings::loginItemFollowsStoredPreferenceAtStart()
@@ -431,12 +463,12 @@ void TestAppSettings::refusedLoginItemUpdateIsPrintedAndKeepsTheChoice_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("expectedOutput");
 
-    QTest::newRow("register refused")
-        << true << "Permission denied" << "Launch at login update failed: Permission denied\n";
-    QTest::newRow("unregister refused")
-        << false << "Read-only file system"
-        << "Launch at login update failed: Read-only file system\n";
-    QTest::newRow("register succeeds") << true << "" << "";
+    QTest::newRow("register refused") << true << "Permission denied"
+                                      << "Launch at login update failed: Permission denied\n";
+    QTest::newRow("unregister refused") << false << "Read-only file system"
+                                        << "Launch at login update failed: Read-only file system\n";
+    QTest::newRow("register succeeds") << true << ""
+                                       << "";
 }
 
 void TestAppSettings::refusedLoginItemUpdateIsPrintedAndKeepsTheChoice()

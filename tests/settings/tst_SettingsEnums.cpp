@@ -113,34 +113,32 @@ void TestSettingsEnums::casesInPickerOrder_data()
     QTest::addColumn<QStringList>("rawValues");
     QTest::addColumn<QStringList>("titles");
 
-    QTest::newRow("RetentionPeriod")
-        << QStringList{"7", "14", "31", "62", "93", "185", "366"}
-        << QStringList{"1 Week",   "2 Weeks",  "1 Month", "2 Months",
-                       "3 Months", "6 Months", "1 Year"};
-    QTest::newRow("CaptureMode")
-        << QStringList{"recordEveryCopy", "suppressConsecutiveDuplicates"}
-        << QStringList{"Record Every Copy", "Suppress Consecutive Duplicates"};
+    QTest::newRow("RetentionPeriod") << QStringList{"7", "14", "31", "62", "93", "185", "366"}
+                                     << QStringList{"1 Week",   "2 Weeks",  "1 Month", "2 Months",
+                                                    "3 Months", "6 Months", "1 Year"};
+    QTest::newRow("CaptureMode") << QStringList{"recordEveryCopy", "suppressConsecutiveDuplicates"}
+                                 << QStringList{"Record Every Copy",
+                                                "Suppress Consecutive Duplicates"};
     QTest::newRow("DuplicateSuppressionWindow")
         << QStringList{"0", "15", "30", "60"}
         << QStringList{"Off", "15 Seconds", "30 Seconds", "1 Minute"};
-    QTest::newRow("PreviewLineCount") << QStringList{"1", "3", "5", "10"}
-                                      << QStringList{"1", "3", "5", "10"};
-    QTest::newRow("ThemeMode") << QStringList{"system",           "light",
-                                              "dark",             "auroraBlueLight",
-                                              "auroraBlueDark",   "auroraEmberLight",
-                                              "auroraEmberDark",  "auroraGoldLight",
-                                              "auroraGoldDark"}
-                               << QStringList{"System",
-                                              "Light",
-                                              "Dark",
-                                              "Aurora Blue Light",
-                                              "Aurora Blue Dark",
-                                              "Aurora Ember Light",
-                                              "Aurora Ember Dark",
-                                              "Aurora Gold Light",
-                                              "Aurora Gold Dark"};
-    QTest::newRow("FontSizeChoice") << QStringList{"small", "medium", "large"}
-                                    << QStringList{"Small", "Medium", "Large"};
+    QTest::newRow("PreviewLineCount")
+        << QStringList{"1", "3", "5", "10"} << QStringList{"1", "3", "5", "10"};
+    QTest::newRow("ThemeMode")
+        << QStringList{"system",          "light",           "dark",
+                       "auroraBlueLight", "auroraBlueDark",  "auroraEmberLight",
+                       "auroraEmberDark", "auroraGoldLight", "auroraGoldDark"}
+        << QStringList{"System",
+                       "Light",
+                       "Dark",
+                       "Aurora Blue Light",
+                       "Aurora Blue Dark",
+                       "Aurora Ember Light",
+                       "Aurora Ember Dark",
+                       "Aurora Gold Light",
+                       "Aurora Gold Dark"};
+    QTest::newRow("FontSizeChoice")
+        << QStringList{"small", "medium", "large"} << QStringList{"Small", "Medium", "Large"};
     QTest::newRow("AccentColorChoice") << QStringList{"yellow", "neutral", "red", "blue"}
                                        << QStringList{"Yellow", "Neutral", "Red", "Blue"};
 }
@@ -161,15 +159,24 @@ void TestSettingsEnums::unknownRawValuesGiveNoCase_data()
     QTest::addColumn<QString>("enumeration");
     QTest::addColumn<QString>("raw");
 
-    QTest::newRow("retention of 30 days") << "RetentionPeriod" << "30";
-    QTest::newRow("retention of 0 days") << "RetentionPeriod" << "0";
-    QTest::newRow("window of 45 seconds") << "DuplicateSuppressionWindow" << "45";
-    QTest::newRow("preview of 2 lines") << "PreviewLineCount" << "2";
-    QTest::newRow("capture in other case") << "CaptureMode" << "RecordEveryCopy";
-    QTest::newRow("theme title") << "ThemeMode" << "Dark";
-    QTest::newRow("legacy theme name") << "ThemeMode" << "auroraBlue";
-    QTest::newRow("empty font") << "FontSizeChoice" << "";
-    QTest::newRow("accent green") << "AccentColorChoice" << "green";
+    QTest::newRow("retention of 30 days") << "RetentionPeriod"
+                                          << "30";
+    QTest::newRow("retention of 0 days") << "RetentionPeriod"
+                                         << "0";
+    QTest::newRow("window of 45 seconds") << "DuplicateSuppressionWindow"
+                                          << "45";
+    QTest::newRow("preview of 2 lines") << "PreviewLineCount"
+                                        << "2";
+    QTest::newRow("capture in other case") << "CaptureMode"
+                                           << "RecordEveryCopy";
+    QTest::newRow("theme title") << "ThemeMode"
+                                 << "Dark";
+    QTest::newRow("legacy theme name") << "ThemeMode"
+                                       << "auroraBlue";
+    QTest::newRow("empty font") << "FontSizeChoice"
+                                << "";
+    QTest::newRow("accent green") << "AccentColorChoice"
+                                  << "green";
 }
 
 void TestSettingsEnums::unknownRawValuesGiveNoCase()

@@ -72,27 +72,33 @@ void TestThemePalette::auroraPalettes_data()
     QTest::addColumn<Rgba>("glow");
 
     QTest::newRow("blue light") << ThemeMode::auroraBlueLight
-                                << QList<Rgba>{{0.98, 0.99, 1.00}, {0.95, 0.97, 1.00},
+                                << QList<Rgba>{{0.98, 0.99, 1.00},
+                                               {0.95, 0.97, 1.00},
                                                {0.92, 0.94, 0.99}}
                                 << Rgba{0.38, 0.50, 0.96};
     QTest::newRow("blue dark") << ThemeMode::auroraBlueDark
-                               << QList<Rgba>{{0.06, 0.08, 0.14}, {0.09, 0.12, 0.21},
+                               << QList<Rgba>{{0.06, 0.08, 0.14},
+                                              {0.09, 0.12, 0.21},
                                               {0.15, 0.10, 0.28}}
                                << Rgba{0.46, 0.58, 1.00};
     QTest::newRow("ember light") << ThemeMode::auroraEmberLight
-                                 << QList<Rgba>{{1.00, 0.98, 0.97}, {1.00, 0.95, 0.93},
+                                 << QList<Rgba>{{1.00, 0.98, 0.97},
+                                                {1.00, 0.95, 0.93},
                                                 {0.99, 0.92, 0.90}}
                                  << Rgba{1.00, 0.53, 0.34};
     QTest::newRow("ember dark") << ThemeMode::auroraEmberDark
-                                << QList<Rgba>{{0.15, 0.07, 0.07}, {0.21, 0.10, 0.09},
+                                << QList<Rgba>{{0.15, 0.07, 0.07},
+                                               {0.21, 0.10, 0.09},
                                                {0.28, 0.12, 0.09}}
                                 << Rgba{1.00, 0.45, 0.28};
     QTest::newRow("gold light") << ThemeMode::auroraGoldLight
-                                << QList<Rgba>{{1.00, 0.99, 0.95}, {0.99, 0.97, 0.90},
+                                << QList<Rgba>{{1.00, 0.99, 0.95},
+                                               {0.99, 0.97, 0.90},
                                                {0.97, 0.94, 0.84}}
                                 << Rgba{0.83, 0.64, 0.28};
     QTest::newRow("gold dark") << ThemeMode::auroraGoldDark
-                               << QList<Rgba>{{0.14, 0.10, 0.06}, {0.20, 0.15, 0.08},
+                               << QList<Rgba>{{0.14, 0.10, 0.06},
+                                              {0.20, 0.15, 0.08},
                                               {0.28, 0.20, 0.10}}
                                << Rgba{0.91, 0.74, 0.35};
 }

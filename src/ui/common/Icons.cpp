@@ -66,7 +66,8 @@ QPixmap pixmap(const QString& name, const QColor& tint, int size, qreal devicePi
     if (!contains(name)) {
         return {};
     }
-    return SvgIconEngine::render(symbolPath(name), tint, QSize(size, size), devicePixelRatio);
+    const int pixels = qRound(size * devicePixelRatio);
+    return SvgIconEngine::render(symbolPath(name), tint, QSize(pixels, pixels), devicePixelRatio);
 }
 
 QIcon appIcon()

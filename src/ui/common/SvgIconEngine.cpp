@@ -22,16 +22,17 @@ SvgIconEngine::SvgIconEngine(QString resourcePath, std::optional<QColor> tint, i
 }
 
 QPixmap SvgIconEngine::render(const QString& resourcePath, const std::optional<QColor>& tint,
-                              const QSize& size, qreal scale, double opacity)
+                              const QSize& pixels, qreal scale, double opacity)
 {
-    const QSize pixels(qMax(1, qRound(size.width() * scale)),
-                       qMax(1, qRound(size.height() * scale)));
-    const QString cacheKey = QStringLiteral("wrenfold-icon:%1:%2:%3:%4x%5")
-                                 .arg(resourcePath,
-                                      tint ? tint->name(QColor::HexArgb) : QStringLiteral("-"))
-                                 .arg(opacity)
-                                 .arg(pixels.width())
-                                 .arg(pixels.height());
+    if (pixels.isEmpty()) {
+        return {};
+    }
+    const QString cacheKey =
+        QStringLiteral("wrenfold-icon:%1:%2:%3:%4x%5")
+            .arg(resourcePath, tint ? tint->name(QColor::HexArgb) : QStringLiteral("-"))
+            .arg(opacity)
+            .arg(pixels.width())
+            .arg(pixels.height());
     QPixmap result;
     if (!QPixmapCache::find(cacheKey, &result)) {
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -40,15 +41,17 @@ QPixmap SvgIconEngine::render(const QString& resourcePath, const std::optional<Q
             QSvgRenderer renderer(resourcePath);
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setOpacity(opacity);
             // Our drawings are square: centre the largest square that fits.
             const int side = qMin(pixels.width(), pixels.height());
             renderer.render(&painter, QRectF((pixels.width() - side) / 2.0,
                                              (pixels.height() - side) / 2.0, side, side));
             if (tint) {
-                painter.setOpacity(1.0);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 painter.fillRect(image.rect(), *tint);
+            }
+            if (opacity < 1.0) {
+                painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                painter.fillRect(image.rect(), QColor::fromRgbF(0, 0, 0, float(opacity)));
             }
         }
         result = QPixmap::fromImage(std::move(image));
@@ -62,7 +65,7 @@ void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode
                           QIcon::State state)
 {
     const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
+    painter->drawPixmap(rect, scaledPixmap(rect.size() * scale, mode, state, scale));
 }
 
 QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state)
@@ -70,8 +73,8 @@ QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State 
     return scaledPixmap(size, mode, state, 1.0);
 }
 
-QPixmap SvgIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State,
-                                    qreal scale)
+// QIcon asks for the size in device pixels already multiplied by the scale.
+QPixmap SvgIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale)
 {
     return render(m_resourcePath, m_tint, size, scale, opacityFor(mode));
 }

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QIconEngine>
 #include <QString>
-
 #include <optional>
 
 // Renders an SVG at whatever size and scale is asked for, either as drawn or,
@@ -23,9 +22,10 @@ public:
     QIconEngine* clone() const override;
     QString key() const override;
 
-    // `size` in logical pixels; the pixmap has `scale` as its device pixel ratio.
+    // `pixels` is the size in device pixels; the pixmap has `scale` as its
+    // device pixel ratio.
     static QPixmap render(const QString& resourcePath, const std::optional<QColor>& tint,
-                          const QSize& size, qreal scale, double opacity = 1.0);
+                          const QSize& pixels, qreal scale, double opacity = 1.0);
 
 private:
     QString m_resourcePath;

@@ -3,7 +3,6 @@
 #include "settings/SettingsEnums.h"
 
 #include <QPointF>
-
 #include <optional>
 
 class QPainter;
@@ -13,7 +12,14 @@ class QRectF;
 // each surface. Plain themes fill with the window (or control) background;
 // aurora themes draw the palette gradient from the top-left to the bottom-right
 // corner, then a glow layer and an accent layer where the surface has them.
-enum class BackgroundSurface { sidebar, contentPane, popover, previewCard, settings };
+enum class BackgroundSurface
+{
+    sidebar,
+    contentPane,
+    popover,
+    previewCard,
+    settings
+};
 
 // A radial layer: the colour at `opacity` inside `startRadius`, fading
 // linearly to transparent at `endRadius` (logical pixels), nothing beyond.

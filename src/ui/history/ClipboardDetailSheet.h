@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QSize>
+#include <QTextLayout>
 
 #include <functional>
 

@@ -4,9 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QMetaType>
 
-Q_DECLARE_METATYPE(ClipboardItem)
 
 // The items of the selected day, newest first. Only the rows on screen are
 // ever painted; the model holds values, never widgets.

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double cornerRadius = 6.0;
 constexpr int horizontalPadding = 14;
-constexpr int height = 28;
+constexpr int buttonHeight = 28;
 constexpr double borderedWash = 0.16;
 
 // An accent colour legible as text: light accents are darkened on light
@@ -62,7 +62,7 @@ QColor PopoverFooterButton::titleColor() const
 
 QSize PopoverFooterButton::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 2 * horizontalPadding, height};
+    return {fontMetrics().horizontalAdvance(text()) + 2 * horizontalPadding, buttonHeight};
 }
 
 void PopoverFooterButton::changeEvent(QEvent* event)

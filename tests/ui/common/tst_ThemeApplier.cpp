@@ -15,7 +15,6 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -90,8 +89,7 @@ void TestThemeApplier::forcesTheThemesAppearance_data()
     QTest::addColumn<ColorScheme>("desktop");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("light on a dark desktop")
-        << ThemeMode::light << ColorScheme::dark << "light";
+    QTest::newRow("light on a dark desktop") << ThemeMode::light << ColorScheme::dark << "light";
     QTest::newRow("dark on a light desktop") << ThemeMode::dark << ColorScheme::light << "dark";
     QTest::newRow("aurora ember dark on a light desktop")
         << ThemeMode::auroraEmberDark << ColorScheme::light << "dark";
@@ -180,9 +178,9 @@ void TestThemeApplier::windowsOpenedFromAThemedWindowShareItsAppearance()
     w.picker->hidePopup();
 
     // A dialog already open when the theme changes is re-themed with its owner.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Delete?"),
-                                                QStringLiteral("Delete?"), QMessageBox::Ok,
-                                                w.window.get());
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("Delete?"), QStringLiteral("Delete?"),
+                        QMessageBox::Ok, w.window.get());
     const auto closeBox = qScopeGuard([&box] { delete box; });
     box->show();
     QTRY_VERIFY(box->isVisible());

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
-
 #include <cmath>
 
 namespace {
@@ -48,7 +47,9 @@ bool near(const QColor& actual, const QColor& expected, int tolerance)
 
 QColor mix(const QColor& under, const QColor& over, double alpha)
 {
-    const auto channel = [alpha](int a, int b) { return qRound(a * (1.0 - alpha) + b * alpha); };
+    const auto channel = [alpha](int a, int b) {
+        return qRound(a * (1.0 - alpha) + b * alpha);
+    };
     return QColor(channel(under.red(), over.red()), channel(under.green(), over.green()),
                   channel(under.blue(), over.blue()));
 }
@@ -79,7 +80,11 @@ const QPoint untouchedBase(519, 480);
 
 QString describe(const QColor& c)
 {
-    return QStringLiteral("(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
 }
 
 } // namespace
@@ -194,12 +199,12 @@ void TestThemedBackground::glowFadesFromTheTopRightCorner()
     const QColor base = pixel(image, untouchedBase);
     const QColor glow = color(ThemePalette::auroraGlowColor(theme));
 
-    for (const double wanted : {7.0, startRadius + 40, (startRadius + endRadius) / 2,
-                                endRadius - 40, endRadius + 15}) {
+    for (const double wanted :
+         {7.0, startRadius + 40, (startRadius + endRadius) / 2, endRadius - 40, endRadius + 15}) {
         double distance = 0;
         const QPoint point = alongDiagonal({side - 1, 0}, wanted, &distance);
-        const QColor expected = mix(base, glow, layerAlpha(opacity, startRadius, endRadius,
-                                                           distance));
+        const QColor expected =
+            mix(base, glow, layerAlpha(opacity, startRadius, endRadius, distance));
         QVERIFY2(near(pixel(image, point), expected, 2),
                  qPrintable(QStringLiteral("at %1 px: %2, expected %3")
                                 .arg(distance)
@@ -256,8 +261,8 @@ void TestThemedBackground::accentLayerFadesFromItsCorner()
     const QColor blue = Colors::accent(AccentColorChoice::blue, scheme);
     const QPoint cornerPixel(qMin(corner.x(), side - 1), qMin(corner.y(), side - 1));
 
-    for (const double wanted : {7.0, (startRadius + endRadius) / 2, endRadius - 40,
-                                endRadius + 15}) {
+    for (const double wanted :
+         {7.0, (startRadius + endRadius) / 2, endRadius - 40, endRadius + 15}) {
         double distance = 0;
         const QPoint point = alongDiagonal(cornerPixel, wanted, &distance);
         const double alpha = layerAlpha(opacity, startRadius, endRadius, distance);
@@ -304,8 +309,7 @@ void TestThemedBackground::widgetFollowsSettingsAndItsAppearance()
     settings.setThemeMode(ThemeMode::auroraEmberDark);
     const QColor topLeft = widget.grab().toImage().pixelColor(0, 0);
     QVERIFY2(near(topLeft,
-                  color(ThemePalette::auroraBackgroundColors(ThemeMode::auroraEmberDark).at(0)),
-                  2),
+                  color(ThemePalette::auroraBackgroundColors(ThemeMode::auroraEmberDark).at(0)), 2),
              qPrintable(describe(topLeft)));
 }
 

@@ -1,0 +1,86 @@
+#include "SampleTexts.h"
+
+#include "core/ClipboardStore.h"
+#include "core/Clock.h"
+#include "core/Pasteboard.h"
+#include "settings/AppSettings.h"
+#include "settings/LoginItemService.h"
+#include "storage/SQLiteClipboardStorageEngine.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class NoLoginItem final : public LoginItemService
+{
+public:
+    QString registerLoginItem() override { return {}; }
+    QString unregisterLoginItem() override { return {}; }
+};
+
+class QuietPasteboard final : public Pasteboard
+{
+public:
+    long long changeCount() const override { return 0; }
+    std::optional<QString> text() const override { return std::nullopt; }
+    void clearAndWriteText(const QString&) override {}
+};
+
+class SteppingClock final : public Clock
+{
+public:
+    double now() const override { return m_now; }
+    void advance(double seconds) { m_now += seconds; }
+
+private:
+    double m_now = SystemClock::instance().now();
+};
+
+// One accepted copy (insert, purge, reload of the 200 newest) on a store whose
+// database holds 100,000 items spread over the last 366 days.
+void BM_AddToStoreOf100kItems(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    auto defaults = std::make_unique<QSettings>(folder.filePath(QStringLiteral("Wrenfold.conf")),
+                                                QSettings::IniFormat);
+    defaults->setValue(QStringLiteral("retentionPeriod"), 366);
+    defaults->setValue(QStringLiteral("startMonitoringImmediately"), false);
+    NoLoginItem loginItem;
+    AppSettings settings(std::move(defaults), loginItem, [] { return false; });
+    QuietPasteboard pasteboard;
+    SteppingClock clock;
+    ClipboardStore store(
+        settings, pasteboard, clock, ClipboardStorePaths::inDataFolder(folder.path()),
+        [&clock](const QString& path, const std::optional<QString>& legacy) {
+            return std::make_unique<SQLiteClipboardStorageEngine>(path, legacy, clock);
+        });
+
+    constexpr int itemCount = 100'000;
+    const QList<QString> texts = sampleTexts(itemCount);
+    QList<ClipboardItem> history;
+    history.reserve(itemCount);
+    const double span = 365.0 * 86'400.0;
+    for (int i = 0; i < itemCount; ++i) {
+        history.append(ClipboardItem::create(texts[i], clock.now() - span * i / itemCount));
+    }
+    store.replaceAllItems(history);
+    if (store.totalItemCount() != itemCount) {
+        state.SkipWithError("the history was not stored");
+        return;
+    }
+
+    int copy = 0;
+    for (auto _ : state) {
+        clock.advance(1);
+        store.add(texts[copy % itemCount] + QString::number(copy));
+        ++copy;
+    }
+}
+BENCHMARK(BM_AddToStoreOf100kItems)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

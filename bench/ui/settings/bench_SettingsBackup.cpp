@@ -1,0 +1,128 @@
+#include "TestStoreFixture.h"
+
+#include "core/ClipboardStore.h"
+#include "ui/settings/BackupFileChooser.h"
+#include "ui/settings/ConfirmationPrompter.h"
+#include "ui/settings/SettingsView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int itemCount = 100'000;
+
+class FixedChooser final : public BackupFileChooser
+{
+public:
+    explicit FixedChooser(QString path) : m_path(std::move(path)) {}
+    QString getSaveFileName(QWidget*, const QString&) override { return m_path; }
+    QString getOpenFileName(QWidget*) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+class AlwaysYes final : public ConfirmationPrompter
+{
+public:
+    bool confirm(QWidget*, const Confirmation&) override { return true; }
+};
+
+// Texts of the lengths people copy: words, sentences, links, a few long
+// snippets, with some non-ASCII characters and line breaks.
+QString sampleText(QRandomGenerator& random, int index)
+{
+    static const QStringList words = {
+        "clipboard", "history", "Wrenfold", "deploy", "https://example.org/path?q=1",
+        "naïve",     "café",    "Привет",   "東京",   "const auto x = 42;",
+        "\"quoted\"", "tab\there", "line\nbreak", "😀", "SELECT * FROM items;"};
+    const int wordCount = random.bounded(100) < 5 ? 200 : 1 + random.bounded(25);
+    QString text = QString::number(index);
+    for (int i = 0; i < wordCount; ++i) {
+        text += u' ' + words.at(random.bounded(words.size()));
+    }
+    return text;
+}
+
+struct Setup
+{
+    Setup()
+        : store(keepingAYear()), chooser(folder.filePath(QStringLiteral("backup.json"))),
+          view(SettingsViewServices{&store.settings(), &store.store(), &chooser, &prompter}, false)
+    {
+        QRandomGenerator random(20240305);
+        QList<ClipboardItem> history;
+        history.reserve(itemCount);
+        const double span = 365.0 * 86'400.0;
+        for (int i = 0; i < itemCount; ++i) {
+            history.append(store.makeItem(sampleText(random, i), span * i / itemCount + 0.5,
+                                          random.bounded(20) == 0));
+        }
+        store.seed(history);
+    }
+
+    static TestStoreFixture::Options keepingAYear()
+    {
+        TestStoreFixture::Options options;
+        options.storedSettings = {{"retentionPeriod", 366}};
+        return options;
+    }
+
+    QTemporaryDir folder;
+    TestStoreFixture store;
+    FixedChooser chooser;
+    AlwaysYes prompter;
+    SettingsView view;
+};
+
+Setup* setup = nullptr;
+
+// From the save dialog's answer to the banner: every item read, encoded and
+// written atomically.
+void BM_ExportHistory100k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        setup->view.exportHistory();
+    }
+    if (setup->view.bannerIsError()) {
+        state.SkipWithError(qPrintable(setup->view.bannerMessage()));
+    }
+    state.counters["bytes"] = double(QFile(setup->folder.filePath("backup.json")).size());
+}
+
+// From the open dialog's answer to the banner: the file read and decoded in
+// full, the history replaced in one transaction, purged and reloaded.
+void BM_ImportHistory100k(benchmark::State& state)
+{
+    setup->view.exportHistory();
+    for (auto _ : state) {
+        setup->view.importHistory();
+    }
+    if (setup->view.bannerIsError() || setup->store.store().totalItemCount() != itemCount) {
+        state.SkipWithError("the import did not restore every item");
+    }
+}
+
+BENCHMARK(BM_ExportHistory100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportHistory100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Setup shared;
+    setup = &shared;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
