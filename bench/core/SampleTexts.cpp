@@ -6,13 +6,13 @@
 namespace {
 
 const QStringList asciiWords = {
-    "the",    "server", "returned", "an",     "error",  "while", "loading", "config",
-    "user",   "id",     "request",  "failed", "retry",  "after", "timeout", "value",
+    "the",    "server", "returned", "an",     "error",   "while", "loading", "config",
+    "user",   "id",     "request",  "failed", "retry",   "after", "timeout", "value",
     "return", "const",  "auto",     "https",  "meeting", "notes", "invoice", "total",
     "build",  "passed", "deploy",   "branch", "main",    "fix",   "null",    "pointer"};
 const QStringList typographicWords = {"“quoted”", "it’s", "—", "café", "naïve", "Zürich",
                                       "résumé",   "…",    "•", "São",  "Ærø",   "déjà"};
-const QStringList otherScriptWords = {"привет", "мир", "сервер", "ошибка", "東京", "会議",
+const QStringList otherScriptWords = {"привет", "мир",  "сервер", "ошибка", "東京", "会議",
                                       "資料",   "確認", "タワー", "Ελλάδα", "ΣΟΦΙΑ"};
 const QStringList emoji = {"👍", "🎉", "😀", "🇫🇷", "👨‍👩‍👧", "✅"};
 

@@ -1,5 +1,4 @@
 #include "SampleTexts.h"
-
 #include "core/ClipboardStore.h"
 #include "core/Clock.h"
 #include "core/Pasteboard.h"
@@ -9,7 +8,6 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {

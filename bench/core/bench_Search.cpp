@@ -1,5 +1,4 @@
 #include "SampleTexts.h"
-
 #include "core/ClipboardTextHighlighter.h"
 #include "core/SearchRule.h"
 
@@ -29,8 +28,7 @@ void BM_SearchRuleOver100kItems(benchmark::State& state, const char* typed)
 }
 BENCHMARK_CAPTURE(BM_SearchRuleOver100kItems, oneLetter, "e")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchRuleOver100kItems, word, "Error")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchRuleOver100kItems, accentedWord, "CAFÉ")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchRuleOver100kItems, accentedWord, "CAFÉ")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchRuleOver100kItems, noMatch, "zzzz")->Unit(benchmark::kMillisecond);
 
 // The popover highlights its 100 rows on each keystroke.

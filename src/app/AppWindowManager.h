@@ -3,12 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QWidget>
 
 #include <functional>
 
 class AppSettings;
 class ClipboardStore;
-class QWidget;
 
 // Owns the one main window. The window is built on its first showing, hidden
 // rather than destroyed when closed, and reused (with its size, place and view

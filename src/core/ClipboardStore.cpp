@@ -13,7 +13,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
-
 #include <algorithm>
 
 namespace {
@@ -55,8 +54,7 @@ void restrictDatabaseFiles(const QString& databasePath)
     }
 }
 
-template <typename Result, typename Read>
-Result readOr(Result fallback, Read read)
+template <typename Result, typename Read> Result readOr(Result fallback, Read read)
 {
     try {
         return read();
@@ -65,8 +63,7 @@ Result readOr(Result fallback, Read read)
     }
 }
 
-template <typename Write>
-void absorbFailure(Write write)
+template <typename Write> void absorbFailure(Write write)
 {
     try {
         write();
@@ -96,8 +93,7 @@ ClipboardStorePaths ClipboardStorePaths::inDataFolder(const QString& dataFolder)
 
 ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
                                const ClipboardStorePaths& paths,
-                               const ClipboardStorageEngineFactory& engineFactory,
-                               QObject* parent)
+                               const ClipboardStorageEngineFactory& engineFactory, QObject* parent)
     : QObject(parent), m_settings(settings), m_pasteboard(pasteboard), m_clock(clock),
       m_lastChangeCount(pasteboard.changeCount())
 {
@@ -285,10 +281,9 @@ void ClipboardStore::clearAll()
 void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
 {
     QList<ClipboardItem> newestFirst = items;
-    std::stable_sort(newestFirst.begin(), newestFirst.end(),
-                     [](const ClipboardItem& a, const ClipboardItem& b) {
-                         return a.createdAt > b.createdAt;
-                     });
+    std::stable_sort(
+        newestFirst.begin(), newestFirst.end(),
+        [](const ClipboardItem& a, const ClipboardItem& b) { return a.createdAt > b.createdAt; });
     absorbFailure([&] { m_storageEngine->replaceAllItems(newestFirst); });
     purge();
     refreshItems();

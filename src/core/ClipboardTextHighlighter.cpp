@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QStringView>
 #include <QTextBoundaryFinder>
-
 #include <vector>
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QStringView>
 #include <QVarLengthArray>
-
 #include <array>
 
 namespace {
@@ -51,8 +50,8 @@ LowerTable buildLowerTable()
     LowerTable table{};
     for (char32_t c = 0; c < 0x10000; ++c) {
         const char32_t lower = QChar::toLower(c);
-        const bool plain = c != 0x130 && lower <= 0xFFFF && isCompositionInert(c) &&
-                           isCompositionInert(lower);
+        const bool plain =
+            c != 0x130 && lower <= 0xFFFF && isCompositionInert(c) && isCompositionInert(lower);
         table[c] = plain ? char16_t(lower) : notPlain;
     }
     return table;
@@ -69,16 +68,13 @@ const LowerTable& lowerTable()
 char32_t plainAstralLower(char32_t c)
 {
     const char32_t lower = QChar::toLower(c);
-    return (isInertStarter(c) && isInertStarter(lower) && QChar::requiresSurrogates(lower))
-               ? lower
-               : 0;
+    return (isInertStarter(c) && isInertStarter(lower) && QChar::requiresSurrogates(lower)) ? lower
+                                                                                            : 0;
 }
 
 bool matchesNormalized(const QString& content, const QString& normalizedQuery)
 {
-    return content.toLower()
-        .normalized(QString::NormalizationForm_C)
-        .contains(normalizedQuery);
+    return content.toLower().normalized(QString::NormalizationForm_C).contains(normalizedQuery);
 }
 
 } // namespace
@@ -99,7 +95,7 @@ bool matches(const QString& content, const QString& normalizedQuery)
     // into a buffer on the stack instead of two new strings per item.
     const LowerTable& table = lowerTable();
     const qsizetype size = content.size();
-    const char16_t* units = content.utf16();
+    const auto* units = reinterpret_cast<const char16_t*>(content.constData());
     QVarLengthArray<char16_t, 1024> lowered(size);
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t lower = table[units[i]];
@@ -109,7 +105,8 @@ bool matches(const QString& content, const QString& normalizedQuery)
         }
         if (QChar::isHighSurrogate(units[i]) && i + 1 < size &&
             QChar::isLowSurrogate(units[i + 1])) {
-            const char32_t astral = plainAstralLower(QChar::surrogateToUcs4(units[i], units[i + 1]));
+            const char32_t astral =
+                plainAstralLower(QChar::surrogateToUcs4(units[i], units[i + 1]));
             if (astral != 0) {
                 lowered[i] = QChar::highSurrogate(astral);
                 lowered[i + 1] = QChar::lowSurrogate(astral);

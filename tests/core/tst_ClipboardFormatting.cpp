@@ -32,9 +32,11 @@ void TestClipboardFormatting::formatsLocalTimeInPosixEnglish_data()
     QTest::newRow("one in the morning") << at(2023, 9, 30, 1, 5, 0) << "30/Sep/2023 01:05:00 AM"
                                         << "01:05 AM";
     QTest::newRow("last second of the year")
-        << at(2024, 12, 31, 23, 59, 59) << "31/Dec/2024 11:59:59 PM" << "11:59 PM";
+        << at(2024, 12, 31, 23, 59, 59) << "31/Dec/2024 11:59:59 PM"
+        << "11:59 PM";
     QTest::newRow("fraction never rounds up the second")
-        << at(2024, 1, 2, 9, 8, 7, 999) << "02/Jan/2024 09:08:07 AM" << "09:08 AM";
+        << at(2024, 1, 2, 9, 8, 7, 999) << "02/Jan/2024 09:08:07 AM"
+        << "09:08 AM";
 }
 
 void TestClipboardFormatting::formatsLocalTimeInPosixEnglish()

@@ -1,5 +1,4 @@
 #include "FakeStoreFixture.h"
-
 #include "core/ClipboardStore.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
@@ -46,7 +45,8 @@ struct SignalLog
     }
 };
 
-enum class StoreAction {
+enum class StoreAction
+{
     copyAnother,
     lowerRetention,
     deleteKept,
@@ -111,11 +111,9 @@ void TestClipboardStore::duplicateRule_data()
     QTest::newRow("again at 14 s is dropped")
         << suppress << 15 << QStringList{"a", "a"} << QList<double>{0, 14} << QStringList{"a"};
     QTest::newRow("again at 15 s is recorded (not less than 15)")
-        << suppress << 15 << QStringList{"a", "a"} << QList<double>{0, 15}
-        << QStringList{"a", "a"};
+        << suppress << 15 << QStringList{"a", "a"} << QList<double>{0, 15} << QStringList{"a", "a"};
     QTest::newRow("again at 14.999 s is dropped")
-        << suppress << 15 << QStringList{"a", "a"} << QList<double>{0, 14.999}
-        << QStringList{"a"};
+        << suppress << 15 << QStringList{"a", "a"} << QList<double>{0, 14.999} << QStringList{"a"};
     QTest::newRow("a dropped copy does not extend the window")
         << suppress << 15 << QStringList{"a", "a", "a"} << QList<double>{0, 10, 20}
         << QStringList{"a", "a"};
@@ -131,14 +129,11 @@ void TestClipboardStore::duplicateRule_data()
     QTest::newRow("window off records every copy")
         << suppress << 0 << QStringList{"a", "a"} << QList<double>{0, 1} << QStringList{"a", "a"};
     QTest::newRow("record every copy ignores the window")
-        << everyCopy << 60 << QStringList{"a", "a"} << QList<double>{0, 1}
-        << QStringList{"a", "a"};
-    QTest::newRow("30 s window drops at 29 s")
-        << suppress << 30 << QStringList{"a", "a", "a"} << QList<double>{0, 29, 30}
-        << QStringList{"a", "a"};
-    QTest::newRow("60 s window drops at 59 s")
-        << suppress << 60 << QStringList{"a", "a", "a"} << QList<double>{0, 59, 60}
-        << QStringList{"a", "a"};
+        << everyCopy << 60 << QStringList{"a", "a"} << QList<double>{0, 1} << QStringList{"a", "a"};
+    QTest::newRow("30 s window drops at 29 s") << suppress << 30 << QStringList{"a", "a", "a"}
+                                               << QList<double>{0, 29, 30} << QStringList{"a", "a"};
+    QTest::newRow("60 s window drops at 59 s") << suppress << 60 << QStringList{"a", "a", "a"}
+                                               << QList<double>{0, 59, 60} << QStringList{"a", "a"};
     QTest::newRow("clock set back counts as within the window")
         << suppress << 15 << QStringList{"a", "a"} << QList<double>{0, -3600} << QStringList{"a"};
     QTest::newRow("a blank copy in between does not end the run")
@@ -156,8 +151,8 @@ void TestClipboardStore::duplicateRule()
     QFETCH(QList<double>, secondsAfterStart);
     QFETCH(QStringList, recorded);
 
-    FakeStoreFixture fixture(at(start, {{"captureMode", captureMode},
-                                        {"duplicateSuppressionWindow", window}}));
+    FakeStoreFixture fixture(
+        at(start, {{"captureMode", captureMode}, {"duplicateSuppressionWindow", window}}));
     for (qsizetype i = 0; i < copies.size(); ++i) {
         fixture.clock().set(start + secondsAfterStart[i]);
         copyAndPoll(fixture, copies[i]);
@@ -434,25 +429,24 @@ void TestClipboardStore::operationsRefreshOrDoNothing_data()
                               << QList<Operation>{Operation::updateSensitivity,
                                                   Operation::loadRecentItems}
                               << QStringList{"new", "kept"} << oneRefresh;
-    QTest::newRow("mark no ids")
-        << StoreAction::markNothing << none << QStringList{"new", "kept"} << QStringList{};
+    QTest::newRow("mark no ids") << StoreAction::markNothing << none << QStringList{"new", "kept"}
+                                 << QStringList{};
     QTest::newRow("mark one id") << StoreAction::markOne
                                  << QList<Operation>{Operation::updateSensitivity,
                                                      Operation::loadRecentItems}
                                  << QStringList{"new", "kept"} << oneRefresh;
-    QTest::newRow("clear today")
-        << StoreAction::clearToday
-        << QList<Operation>{Operation::clearItemsForToday, Operation::loadRecentItems}
-        << QStringList{"kept"} << oneRefresh;
-    QTest::newRow("clear all")
-        << StoreAction::clearAll
-        << QList<Operation>{Operation::deleteAllItems, Operation::loadRecentItems}
-        << QStringList{} << oneRefresh;
-    QTest::newRow("capture")
-        << StoreAction::copyAnother
-        << QList<Operation>{Operation::insert, Operation::purgeExpiredItems,
-                            Operation::loadRecentItems}
-        << QStringList{"another", "new", "kept"} << oneRefresh;
+    QTest::newRow("clear today") << StoreAction::clearToday
+                                 << QList<Operation>{Operation::clearItemsForToday,
+                                                     Operation::loadRecentItems}
+                                 << QStringList{"kept"} << oneRefresh;
+    QTest::newRow("clear all") << StoreAction::clearAll
+                               << QList<Operation>{Operation::deleteAllItems,
+                                                   Operation::loadRecentItems}
+                               << QStringList{} << oneRefresh;
+    QTest::newRow("capture") << StoreAction::copyAnother
+                             << QList<Operation>{Operation::insert, Operation::purgeExpiredItems,
+                                                 Operation::loadRecentItems}
+                             << QStringList{"another", "new", "kept"} << oneRefresh;
 }
 
 void TestClipboardStore::operationsRefreshOrDoNothing()
@@ -481,18 +475,18 @@ void TestClipboardStore::writeFailuresAreAbsorbed_data()
 
     const QStringList unchanged = {"new", "kept"};
     QTest::newRow("insert") << Operation::insert << StoreAction::copyAnother << unchanged;
-    QTest::newRow("purge after a capture") << Operation::purgeExpiredItems
-                                           << StoreAction::copyAnother
-                                           << QStringList{"another", "new", "kept"};
+    QTest::newRow("purge after a capture")
+        << Operation::purgeExpiredItems << StoreAction::copyAnother
+        << QStringList{"another", "new", "kept"};
     QTest::newRow("purge after lowering retention")
         << Operation::purgeExpiredItems << StoreAction::lowerRetention << unchanged;
     QTest::newRow("update sensitivity")
         << Operation::updateSensitivity << StoreAction::markKept << unchanged;
     QTest::newRow("delete") << Operation::deleteItems << StoreAction::deleteKept << unchanged;
-    QTest::newRow("replace all")
-        << Operation::replaceAllItems << StoreAction::replaceAll << unchanged;
-    QTest::newRow("clear today")
-        << Operation::clearItemsForToday << StoreAction::clearToday << unchanged;
+    QTest::newRow("replace all") << Operation::replaceAllItems << StoreAction::replaceAll
+                                 << unchanged;
+    QTest::newRow("clear today") << Operation::clearItemsForToday << StoreAction::clearToday
+                                 << unchanged;
     QTest::newRow("clear all") << Operation::deleteAllItems << StoreAction::clearAll << unchanged;
 }
 

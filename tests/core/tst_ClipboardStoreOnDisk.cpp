@@ -1,6 +1,5 @@
 #include "MemorySettings.h"
 #include "TestStoreFixture.h"
-
 #include "core/ClipboardStore.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
@@ -10,7 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/stat.h>
 
 namespace {
@@ -21,7 +19,9 @@ const QString fatalPrefix = QStringLiteral("[Wrenfold] Failed to initialize clip
 
 int modeOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return -1;
     }
@@ -133,11 +133,14 @@ void TestClipboardStoreOnDisk::failingToOpenGivesTheFatalLine_data()
 
     // An empty detail: any text from the real engine after the prefix.
     QTest::newRow("engine error carries its rendered case")
-        << "fake engine" << R"(openFailed(path: "/x/clipboard.db", message: "disk on fire"))";
-    QTest::newRow("a file where the support folder belongs") << "file at folder" << "";
-    QTest::newRow("a folder where the database belongs") << "folder at database" << "";
+        << "fake engine"
+        << R"(openFailed(path: "/x/clipboard.db", message: "disk on fire"))";
+    QTest::newRow("a file where the support folder belongs") << "file at folder"
+                                                             << "";
+    QTest::newRow("a folder where the database belongs") << "folder at database"
+                                                         << "";
     QTest::newRow("no data folder to put it in") << "no data folder"
-                                                  << "no application data folder";
+                                                 << "no application data folder";
 }
 
 void TestClipboardStoreOnDisk::failingToOpenGivesTheFatalLine()
@@ -157,8 +160,10 @@ void TestClipboardStoreOnDisk::failingToOpenGivesTheFatalLine()
     };
 
     if (obstacle == "fake engine") {
-        factory = [](const QString&, const std::optional<QString>&)
-            -> std::unique_ptr<ClipboardStorageEngine> { throw RenderedError(); };
+        factory = [](const QString&,
+                     const std::optional<QString>&) -> std::unique_ptr<ClipboardStorageEngine> {
+            throw RenderedError();
+        };
     } else if (obstacle == "file at folder") {
         QFile file(paths.supportFolder);
         QVERIFY(file.open(QIODevice::WriteOnly));

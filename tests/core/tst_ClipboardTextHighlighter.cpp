@@ -40,37 +40,64 @@ void TestClipboardTextHighlighter::matchRanges_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("blank query") << "hello world" << " \n\t " << "";
-    QTest::newRow("empty text") << "" << "a" << "";
-    QTest::newRow("aa in aaaa: two pairs") << "aaaa" << "aa" << "0+2 2+2";
-    QTest::newRow("aa in aaa: the first pair only") << "aaa" << "aa" << "0+2";
-    QTest::newRow("lower-case query, any case in text")
-        << "hello HELLO HeLlO" << "hello" << "0+5 6+5 12+5";
-    QTest::newRow("upper-case query") << "say hello" << "HELLO" << "4+5";
-    QTest::newRow("query without accent skips the accented word")
-        << u16(u"café cafe") << "cafe" << "5+4";
+    QTest::newRow("blank query") << "hello world"
+                                 << " \n\t "
+                                 << "";
+    QTest::newRow("empty text") << ""
+                                << "a"
+                                << "";
+    QTest::newRow("aa in aaaa: two pairs") << "aaaa"
+                                           << "aa"
+                                           << "0+2 2+2";
+    QTest::newRow("aa in aaa: the first pair only") << "aaa"
+                                                    << "aa"
+                                                    << "0+2";
+    QTest::newRow("lower-case query, any case in text") << "hello HELLO HeLlO"
+                                                        << "hello"
+                                                        << "0+5 6+5 12+5";
+    QTest::newRow("upper-case query") << "say hello"
+                                      << "HELLO"
+                                      << "4+5";
+    QTest::newRow("query without accent skips the accented word") << u16(u"café cafe") << "cafe"
+                                                                  << "5+4";
     QTest::newRow("accented query, other case") << u16(u"CAFÉ") << u16(u"café") << "0+4";
-    QTest::newRow("spaces around the query are dropped") << "Say HELLO" << "  hello \n" << "4+5";
-    QTest::newRow("spaces inside the query are kept") << "a b ab" << "a b" << "0+3";
-    QTest::newRow("query longer than the text") << "abc" << "abcd" << "";
-    QTest::newRow("match across a line break") << "first\nsecond" << "t\ns" << "4+3";
-    QTest::newRow("CR LF inside the query") << "a\r\nb a\nb" << "A\r\nB" << "0+4";
+    QTest::newRow("spaces around the query are dropped") << "Say HELLO"
+                                                         << "  hello \n"
+                                                         << "4+5";
+    QTest::newRow("spaces inside the query are kept") << "a b ab"
+                                                      << "a b"
+                                                      << "0+3";
+    QTest::newRow("query longer than the text") << "abc"
+                                                << "abcd"
+                                                << "";
+    QTest::newRow("match across a line break") << "first\nsecond"
+                                               << "t\ns"
+                                               << "4+3";
+    QTest::newRow("CR LF inside the query") << "a\r\nb a\nb"
+                                            << "A\r\nB"
+                                            << "0+4";
     QTest::newRow("decomposed text, precomposed query")
         << u16(u"cafe\u0301 ok") << u16(u"café") << "0+5";
     QTest::newRow("precomposed text, decomposed query")
         << u16(u"café") << u16(u"cafe\u0301") << "0+4";
     QTest::newRow("combining mark after the match end keeps it out")
-        << u16(u"cafe\u0301 cafe") << "cafe" << "6+4";
+        << u16(u"cafe\u0301 cafe") << "cafe"
+        << "6+4";
     QTest::newRow("combining mark alone never matches inside a letter")
         << u16(u"cafe\u0301") << u16(u"\u0301") << "";
     QTest::newRow("two marks in either order are equivalent")
         << u16(u"q\u0323\u0307") << u16(u"Q\u0307\u0323") << "0+3";
-    QTest::newRow("sharp s folds to ss") << u16(u"Straße") << "STRASSE" << "0+6";
-    QTest::newRow("ss query matches sharp s") << u16(u"große") << "SS" << "3+1";
-    QTest::newRow("half of a folded ligature is not a match") << u16(u"\uFB00 ff") << "f" << "2+1 3+1";
+    QTest::newRow("sharp s folds to ss") << u16(u"Straße") << "STRASSE"
+                                         << "0+6";
+    QTest::newRow("ss query matches sharp s") << u16(u"große") << "SS"
+                                              << "3+1";
+    QTest::newRow("half of a folded ligature is not a match") << u16(u"\uFB00 ff") << "f"
+                                                              << "2+1 3+1";
     QTest::newRow("final sigma folds like sigma") << u16(u"ΟΔΟΣ") << u16(u"οδος") << "0+4";
-    QTest::newRow("dotless i is its own letter") << u16(u"ıi") << "i" << "1+1";
-    QTest::newRow("Kelvin sign is k") << u16(u"100\u212A") << "k" << "3+1";
+    QTest::newRow("dotless i is its own letter") << u16(u"ıi") << "i"
+                                                 << "1+1";
+    QTest::newRow("Kelvin sign is k") << u16(u"100\u212A") << "k"
+                                      << "3+1";
     QTest::newRow("Hangul syllable and its jamo")
         << u16(u"한국") << u16(u"\u1112\u1161\u11AB") << "0+1";
     QTest::newRow("emoji with skin tone") << u16(u"I 👍🏽 it") << u16(u"👍🏽") << "2+4";
@@ -79,7 +106,8 @@ void TestClipboardTextHighlighter::matchRanges_data()
     QTest::newRow("second flag") << u16(u"🇺🇸🇫🇷") << u16(u"🇫🇷") << "4+4";
     QTest::newRow("one member of a family emoji") << u16(u"👨‍👩‍👧") << u16(u"👨") << "";
     QTest::newRow("positions count UTF-16 units after astral characters")
-        << u16(u"😀abc😀ABC") << "abc" << "2+3 7+3";
+        << u16(u"😀abc😀ABC") << "abc"
+        << "2+3 7+3";
 }
 
 void TestClipboardTextHighlighter::matchRanges()
@@ -96,11 +124,18 @@ void TestClipboardTextHighlighter::matchRanges()
 // the one before it, and itself match the query exactly once.
 void TestClipboardTextHighlighter::rangesAreWholeCharactersThatMatchTheQuery()
 {
-    const QStringList alphabet = {
-        "a",         "A",      "b",      "s",      "S",          u16(u"ß"),  u16(u"é"),
-        u16(u"e\u0301"), "e",  u16(u"\u0301"), "\r", "\n",       " ",        u16(u"İ"),
-        u16(u"ﬀ"),   "f",      u16(u"👍"), u16(u"🏽"), u16(u"🇫"), u16(u"🇷"), u16(u"Σ"),
-        u16(u"ς"),   u16(u"σ")};
+    const QStringList alphabet = {"a",       "A",
+                                  "b",       "s",
+                                  "S",       u16(u"ß"),
+                                  u16(u"é"), u16(u"e\u0301"),
+                                  "e",       u16(u"\u0301"),
+                                  "\r",      "\n",
+                                  " ",       u16(u"İ"),
+                                  u16(u"ﬀ"), "f",
+                                  u16(u"👍"), u16(u"🏽"),
+                                  u16(u"🇫"), u16(u"🇷"),
+                                  u16(u"Σ"), u16(u"ς"),
+                                  u16(u"σ")};
     QRandomGenerator random(20240305);
     const auto randomText = [&](int maxLength) {
         QString text;

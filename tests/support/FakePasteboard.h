@@ -3,7 +3,6 @@
 #include "core/Pasteboard.h"
 
 #include <QString>
-
 #include <optional>
 
 // The clipboard as tests drive it. Every change made "from another

@@ -4,7 +4,6 @@
 #include "core/StorageError.h"
 
 #include <QDateTime>
-
 #include <algorithm>
 #include <utility>
 

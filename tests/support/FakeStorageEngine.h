@@ -14,7 +14,8 @@ class Clock;
 class FakeStorageEngine final : public ClipboardStorageEngine
 {
 public:
-    enum class Operation {
+    enum class Operation
+    {
         insert,
         loadRecentItems,
         loadItems,

@@ -12,9 +12,9 @@ MemorySettings::MemorySettings(const QVariantMap& stored)
             file.setValue(it.key(), it.value());
         }
     }
-    m_settings = std::make_unique<AppSettings>(
-        std::make_unique<QSettings>(filePath(), QSettings::IniFormat), m_loginItems,
-        [this] { return m_dark; });
+    m_settings =
+        std::make_unique<AppSettings>(std::make_unique<QSettings>(filePath(), QSettings::IniFormat),
+                                      m_loginItems, [this] { return m_dark; });
 }
 
 MemorySettings::~MemorySettings() = default;

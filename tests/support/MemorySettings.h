@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <memory>
 
 class AppSettings;

@@ -3,14 +3,12 @@
 #include "FakePasteboard.h"
 #include "ManualClock.h"
 #include "MemorySettings.h"
-
 #include "core/ClipboardStore.h"
 
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
-
 #include <memory>
 #include <optional>
 

@@ -1,0 +1,199 @@
+#include "TestStoreFixture.h"
+
+#include "settings/AppSettings.h"
+#include "ui/menubar/MenuBarController.h"
+#include "ui/menubar/MenuBarPopoverView.h"
+#include "ui/menubar/MenuBarPreviewPanelController.h"
+#include "ui/menubar/PopoverFooterButton.h"
+#include "ui/menubar/PopoverPlacement.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// A controller over a real store, with actions that record their calls.
+class Controller
+{
+public:
+    explicit Controller(StoreFixtureBase& fixture)
+        : controller(fixture.settings(), fixture.store(),
+                     {.toggleMainWindow = [this] { actions.append("toggleMainWindow"); },
+                      .openSettings = [this] { actions.append("openSettings"); }},
+                     true)
+    {
+    }
+
+    MenuBarPopoverView& popover() const { return controller.popover(); }
+
+    bool open()
+    {
+        controller.togglePopover();
+        return controller.isPopoverShown() && QTest::qWaitForWindowExposed(&popover());
+    }
+
+    void showCard(const ClipboardItem& item)
+    {
+        controller.previewPanel().showPreview(item, popover(), std::nullopt);
+    }
+
+    QStringList actions;
+    MenuBarController controller;
+};
+
+} // namespace
+
+class TestMenuBarController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trayIconHasTooltipIconAndNoMenu();
+    void onlyThePrimaryButtonToggles_data();
+    void onlyThePrimaryButtonToggles();
+    void popoverOpensAsAFocusedPopupAndClosesOnToggle();
+    void withoutTrayGeometryThePopoverOpensAtThePointer();
+    void closingThePopoverHidesThePreview();
+    void hidePreviewLeavesThePopoverOpen();
+    void mainWindowButtonUsesTheActionAndCloses();
+    void mainWindowVisibilityNamesTheButton();
+    void settingsButtonOpensSettings();
+    void accentChangeLeavesTheIconAlone();
+};
+
+void TestMenuBarController::trayIconHasTooltipIconAndNoMenu()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    QCOMPARE(tray.controller.statusItem().toolTip(), "Clipboard History");
+    QVERIFY(!tray.controller.statusItem().icon().isNull());
+    QCOMPARE(tray.controller.statusItem().contextMenu(), nullptr);
+}
+
+void TestMenuBarController::onlyThePrimaryButtonToggles_data()
+{
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("toggles");
+
+    QTest::newRow("primary click") << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("secondary click") << QSystemTrayIcon::Context << false;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << false;
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << false;
+}
+
+void TestMenuBarController::onlyThePrimaryButtonToggles()
+{
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, toggles);
+
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    Q_EMIT tray.controller.statusItem().activated(reason);
+    QCOMPARE(tray.controller.isPopoverShown(), toggles);
+    Q_EMIT tray.controller.statusItem().activated(reason);
+    QVERIFY(!tray.controller.isPopoverShown());
+}
+
+void TestMenuBarController::popoverOpensAsAFocusedPopupAndClosesOnToggle()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    QVERIFY(tray.open());
+    QCOMPARE(tray.popover().windowType(), Qt::Popup);
+    QCOMPARE(tray.popover().size(), QSize(390, 540));
+    QCOMPARE(QApplication::activePopupWidget(), &tray.popover());
+    QTRY_COMPARE(QApplication::focusWidget(), tray.popover().searchField());
+
+    tray.controller.togglePopover();
+    QVERIFY(!tray.controller.isPopoverShown());
+    QVERIFY(tray.open());
+}
+
+void TestMenuBarController::withoutTrayGeometryThePopoverOpensAtThePointer()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    QVERIFY(!tray.controller.statusItem().geometry().isValid());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint pointer = available.topLeft() + QPoint(120, 80);
+    QCursor::setPos(pointer);
+
+    QVERIFY(tray.open());
+    QCOMPARE(tray.popover().pos(),
+             PopoverPlacement::position(QRect(pointer, QSize(1, 1)), QSize(390, 540), available));
+    QVERIFY(available.contains(tray.popover().geometry()) ||
+            tray.popover().pos() == available.topLeft());
+}
+
+void TestMenuBarController::closingThePopoverHidesThePreview()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    QVERIFY(tray.open());
+    tray.showCard(fixture.makeItem("card"));
+    QVERIFY(tray.controller.previewPanel().isPanelVisible());
+
+    tray.controller.togglePopover();
+    QVERIFY(!tray.controller.isPopoverShown());
+    QVERIFY(!tray.controller.previewPanel().isPanelVisible());
+}
+
+void TestMenuBarController::hidePreviewLeavesThePopoverOpen()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    QVERIFY(tray.open());
+    tray.showCard(fixture.makeItem("card"));
+    tray.controller.previewPanel().scheduleClose(5000);
+
+    tray.controller.hidePreview();
+    QVERIFY(!tray.controller.previewPanel().isPanelVisible());
+    QVERIFY(!tray.controller.previewPanel().isClosePending());
+    QVERIFY(tray.controller.isPopoverShown());
+}
+
+void TestMenuBarController::mainWindowButtonUsesTheActionAndCloses()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    QVERIFY(tray.open());
+    QTest::mouseClick(tray.popover().mainWindowButton(), Qt::LeftButton);
+    QCOMPARE(tray.actions, QStringList{"toggleMainWindow"});
+    QVERIFY(!tray.controller.isPopoverShown());
+}
+
+void TestMenuBarController::mainWindowVisibilityNamesTheButton()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    tray.controller.setMainWindowVisible(true);
+    QCOMPARE(tray.popover().mainWindowButton()->text(), "Hide Dock App");
+    tray.controller.setMainWindowVisible(false);
+    QCOMPARE(tray.popover().mainWindowButton()->text(), "Open Dock App");
+}
+
+void TestMenuBarController::settingsButtonOpensSettings()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    QVERIFY(tray.open());
+    QTest::mouseClick(tray.popover().settingsButton(), Qt::LeftButton);
+    QCOMPARE(tray.actions, QStringList{"openSettings"});
+}
+
+void TestMenuBarController::accentChangeLeavesTheIconAlone()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    const QImage before = tray.controller.statusItem().icon().pixmap(22).toImage();
+    for (const AccentColorChoice accent : allCases<AccentColorChoice>()) {
+        fixture.settings().setAccentColorChoice(accent);
+        QCOMPARE(tray.controller.statusItem().icon().pixmap(22).toImage(), before);
+    }
+}
+
+QTEST_MAIN(TestMenuBarController)
+#include "tst_MenuBarController.moc"

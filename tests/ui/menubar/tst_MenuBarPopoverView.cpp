@@ -1,0 +1,530 @@
+#include "FakeStoreFixture.h"
+#include "TestStoreFixture.h"
+
+#include "core/ClipboardStore.h"
+#include "settings/AppSettings.h"
+#include "ui/common/Colors.h"
+#include "ui/menubar/MenuBarFloatingPreviewView.h"
+#include "ui/menubar/MenuBarPopoverView.h"
+#include "ui/menubar/MenuBarPreviewPanel.h"
+#include "ui/menubar/MenuBarPreviewPanelController.h"
+#include "ui/menubar/PopoverFooterButton.h"
+#include "ui/menubar/PopoverListView.h"
+#include "ui/menubar/PreviewPanelLayout.h"
+#include "ui/menubar/RecentItemsModel.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+// The popover view as the controller builds it, with callbacks that record
+// what they were asked; closing hides the view as the controller does.
+class Popover
+{
+public:
+    explicit Popover(StoreFixtureBase& fixture)
+        : preview(fixture.settings(), true),
+          view(fixture.settings(), fixture.store(), preview,
+               {.onToggleMainWindow = [this] { events.append("toggleMainWindow"); },
+                .onClosePopover =
+                    [this] {
+                        events.append("close");
+                        view.hide();
+                    },
+                .onOpenSettings = [this] { events.append("settings"); }})
+    {
+    }
+
+    bool open()
+    {
+        view.show();
+        return QTest::qWaitForWindowExposed(&view);
+    }
+
+    PopoverListView& list() const { return *view.listView(); }
+    QModelIndex index(int row) const { return view.model().index(row); }
+    QPoint rowCentre(int row) const { return list().visualRect(index(row)).center(); }
+    const ClipboardItem& item(int row) const { return view.model().itemAt(row); }
+
+    void hover(int row) const
+    {
+        QWidget* viewport = list().viewport();
+        const QPoint position = rowCentre(row);
+        QMouseEvent move(QEvent::MouseMove, position, viewport->mapToGlobal(position),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+    }
+
+    void leaveList() const
+    {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(list().viewport(), &leave);
+    }
+
+    void click(int row) const
+    {
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, rowCentre(row));
+    }
+
+    QStringList shownContents() const
+    {
+        QStringList contents;
+        for (const ClipboardItem& shown : view.model().filteredItems()) {
+            contents.append(shown.content);
+        }
+        return contents;
+    }
+
+    // Rests on a row until its card is up.
+    bool showCardFor(int row)
+    {
+        hover(row);
+        return QTest::qWaitFor([this] { return preview.isPanelVisible(); }, 5000);
+    }
+
+    QStringList events;
+    MenuBarPreviewPanelController preview;
+    MenuBarPopoverView view;
+};
+
+TestStoreFixture::Options keepEverything()
+{
+    return {.storedSettings = {{"retentionPeriod", 366}}};
+}
+
+} // namespace
+
+class TestMenuBarPopoverView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyHistoryShowsTheEmptyState();
+    void storageFailureShowsNothingAndTheNextOpeningTriesAgain();
+    void searchNeverReachesBeyondTheNewestHundred();
+    void typingFiltersAtOnce_data();
+    void typingFiltersAtOnce();
+    void searchTextStaysForTheNextOpening();
+    void openListFollowsTheStore();
+    void clickCopiesTheWholeItemAndClosesOnTheNextTurn_data();
+    void clickCopiesTheWholeItemAndClosesOnTheNextTurn();
+    void mainWindowButtonFollowsTheWindowAndCloses();
+    void settingsButtonLeavesThePopoverOpen();
+    void footerShadowsOnlyUnderAurora_data();
+    void footerShadowsOnlyUnderAurora();
+    void searchFieldTakesFocusOnOpeningAndOnCtrlF();
+    void restingOnARowShowsItsCard();
+    void leavingBeforeTheDelayShowsNothing();
+    void anotherRowRestartsTheDelay();
+    void cardClosesShortlyAfterLeavingUnlessThePointerComesOntoIt();
+    void closingOrClickingHidesTheCardAtOnce_data();
+    void closingOrClickingHidesTheCardAtOnce();
+    void closingWhilePendingPreventsTheCard();
+    void sensitiveCardShowsOnlyTheMask();
+    void cardStaysOutOfTheWay();
+};
+
+void TestMenuBarPopoverView::emptyHistoryShowsTheEmptyState()
+{
+    TestStoreFixture fixture;
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    QCOMPARE(popover.view.countLabel()->text(), "0 recent items");
+    QVERIFY(popover.view.emptyState()->isVisible());
+    QVERIFY(!popover.list().isVisible());
+    QStringList texts;
+    for (const QLabel* label : popover.view.emptyState()->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    QVERIFY(texts.contains("No Matches"));
+    QVERIFY(texts.contains("Try a different search."));
+    QCOMPARE(popover.view.searchField()->placeholderText(), "Search from recent 100 items");
+    QCOMPARE(popover.view.size(), QSize(390, 540));
+}
+
+void TestMenuBarPopoverView::storageFailureShowsNothingAndTheNextOpeningTriesAgain()
+{
+    FakeStoreFixture fixture;
+    fixture.seed({fixture.makeItem("one", 20), fixture.makeItem("two", 10)});
+    fixture.engine().failOn(FakeStorageEngine::Operation::loadRecentItems);
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QCOMPARE(popover.view.countLabel()->text(), "0 recent items");
+    QVERIFY(popover.view.emptyState()->isVisible());
+
+    popover.view.hide();
+    fixture.engine().failNothing();
+    QVERIFY(popover.open());
+    QCOMPARE(popover.view.countLabel()->text(), "2 recent items");
+    QCOMPARE(popover.shownContents(), (QStringList{"two", "one"}));
+}
+
+void TestMenuBarPopoverView::searchNeverReachesBeyondTheNewestHundred()
+{
+    TestStoreFixture fixture(keepEverything());
+    QList<ClipboardItem> items{fixture.makeItem("needle from long ago", 100'000)};
+    for (int i = 0; i < 99; ++i) {
+        items.append(fixture.makeItem(QStringLiteral("filler %1").arg(i), 1000 - i));
+    }
+    items.append(fixture.makeItem("needle today", 0));
+    fixture.seed(items);
+    QCOMPARE(fixture.store().totalItemCount(), 101);
+
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QCOMPARE(popover.view.countLabel()->text(), "100 recent items");
+    QCOMPARE(popover.item(0).content, "needle today");
+
+    QTest::keyClicks(popover.view.searchField(), "NEEDLE");
+    QCOMPARE(popover.shownContents(), QStringList{"needle today"});
+    QCOMPARE(popover.view.countLabel()->text(), "Searching 1 matches");
+}
+
+void TestMenuBarPopoverView::typingFiltersAtOnce_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("countLine");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("blanks list everything in the searching form")
+        << "   " << "Searching 3 matches" << QStringList{"aBc", "nothing", "xabcx"};
+    QTest::newRow("letter case is ignored") << "ABC" << "Searching 2 matches"
+                                            << QStringList{"aBc", "xabcx"};
+    QTest::newRow("no match shows the empty state") << "zzz" << "Searching 0 matches"
+                                                    << QStringList();
+}
+
+void TestMenuBarPopoverView::typingFiltersAtOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, countLine);
+    QFETCH(QStringList, shown);
+
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("xabcx", 30), fixture.makeItem("nothing", 20),
+                  fixture.makeItem("aBc", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    QTest::keyClicks(popover.view.searchField(), typed);
+    QCOMPARE(popover.view.countLabel()->text(), countLine);
+    QCOMPARE(popover.shownContents(), shown);
+    QCOMPARE(popover.view.emptyState()->isVisible(), shown.isEmpty());
+    QCOMPARE(popover.list().isVisible(), !shown.isEmpty());
+}
+
+void TestMenuBarPopoverView::searchTextStaysForTheNextOpening()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("keep abc", 20), fixture.makeItem("other", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QTest::keyClicks(popover.view.searchField(), "abc");
+    popover.view.hide();
+
+    QVERIFY(popover.open());
+    QCOMPARE(popover.view.searchField()->text(), "abc");
+    QCOMPARE(popover.shownContents(), QStringList{"keep abc"});
+    QCOMPARE(popover.view.countLabel()->text(), "Searching 1 matches");
+}
+
+void TestMenuBarPopoverView::openListFollowsTheStore()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("older", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    fixture.pasteboard().copyTextFromOtherApp("  fresh copy \n");
+    fixture.store().pollClipboard();
+    QCOMPARE(popover.shownContents(), (QStringList{"fresh copy", "older"}));
+    QCOMPARE(popover.view.countLabel()->text(), "2 recent items");
+}
+
+void TestMenuBarPopoverView::clickCopiesTheWholeItemAndClosesOnTheNextTurn_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("sensitive");
+
+    QTest::newRow("plain") << "copy me back" << false;
+    QTest::newRow("several lines, not only the first") << "first line\nsecond line" << false;
+    QTest::newRow("sensitive: the hidden text itself") << "hunter2" << true;
+}
+
+void TestMenuBarPopoverView::clickCopiesTheWholeItemAndClosesOnTheNextTurn()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, sensitive);
+
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem(content, 20, sensitive), fixture.makeItem("newer", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QCOMPARE(popover.item(1).content, content);
+
+    popover.click(1);
+    QCOMPARE(fixture.pasteboard().text().value_or(QString()), content);
+    QCOMPARE(fixture.pasteboard().writesByApp(), 1);
+    QVERIFY(popover.events.isEmpty());
+    QTRY_COMPARE(popover.events, QStringList{"close"});
+    QVERIFY(!popover.view.isVisible());
+
+    fixture.store().pollClipboard();
+    QCOMPARE(fixture.store().totalItemCount(), 2);
+}
+
+void TestMenuBarPopoverView::mainWindowButtonFollowsTheWindowAndCloses()
+{
+    TestStoreFixture fixture;
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    PopoverFooterButton* button = popover.view.mainWindowButton();
+    QCOMPARE(button->text(), "Open Dock App");
+    popover.view.setMainWindowVisible(true);
+    QCOMPARE(button->text(), "Hide Dock App");
+    popover.view.setMainWindowVisible(false);
+    QCOMPARE(button->text(), "Open Dock App");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(popover.events, (QStringList{"toggleMainWindow", "close"}));
+}
+
+void TestMenuBarPopoverView::settingsButtonLeavesThePopoverOpen()
+{
+    TestStoreFixture fixture;
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QCOMPARE(popover.view.settingsButton()->text(), "Settings");
+    QTest::mouseClick(popover.view.settingsButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(popover.events, QStringList{"settings"});
+    QVERIFY(popover.view.isVisible());
+}
+
+void TestMenuBarPopoverView::footerShadowsOnlyUnderAurora_data()
+{
+    QTest::addColumn<ThemeMode>("theme");
+    QTest::addColumn<bool>("shadowed");
+
+    for (const ThemeMode theme : allCases<ThemeMode>()) {
+        const bool aurora = theme != ThemeMode::system && theme != ThemeMode::light &&
+                            theme != ThemeMode::dark;
+        QTest::newRow(qPrintable(rawValue(theme))) << theme << aurora;
+    }
+}
+
+void TestMenuBarPopoverView::footerShadowsOnlyUnderAurora()
+{
+    QFETCH(ThemeMode, theme);
+    QFETCH(bool, shadowed);
+
+    TestStoreFixture fixture;
+    fixture.settings().setAccentColorChoice(AccentColorChoice::blue);
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    fixture.settings().setThemeMode(theme);
+
+    struct Expected
+    {
+        const PopoverFooterButton* button;
+        double opacity;
+        double offsetY;
+    };
+    const QColor accent =
+        Colors::accent(AccentColorChoice::blue, Colors::colorScheme(popover.view));
+    for (const Expected& expected : {Expected{popover.view.mainWindowButton(), 0.2, 4},
+                                     Expected{popover.view.settingsButton(), 0.12, 2}}) {
+        const QGraphicsDropShadowEffect* shadow = expected.button->shadow();
+        QCOMPARE(shadow != nullptr, shadowed);
+        if (shadow == nullptr) {
+            QCOMPARE(expected.button->graphicsEffect(), nullptr);
+            continue;
+        }
+        QCOMPARE(shadow->color().rgb(), accent.rgb());
+        QVERIFY(qAbs(shadow->color().alphaF() - expected.opacity) < 0.01);
+        QCOMPARE(shadow->offset(), QPointF(0, expected.offsetY));
+    }
+}
+
+void TestMenuBarPopoverView::searchFieldTakesFocusOnOpeningAndOnCtrlF()
+{
+    TestStoreFixture fixture;
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    popover.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&popover.view));
+    QTRY_COMPARE(QApplication::focusWidget(), popover.view.searchField());
+
+    popover.view.settingsButton()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), popover.view.settingsButton());
+    QTest::keyClick(&popover.view, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
+}
+
+void TestMenuBarPopoverView::restingOnARowShowsItsCard()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("first", 20), fixture.makeItem("second", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    popover.hover(1);
+    QCOMPARE(popover.view.hoveredItemId(), popover.item(1).id);
+    QVERIFY(popover.view.isPreviewPending());
+    QTest::qWait(1200);
+    QVERIFY(!popover.preview.isPanelVisible());
+    QTRY_VERIFY(popover.preview.isPanelVisible());
+    QCOMPARE(popover.preview.shownItemId(), popover.item(1).id);
+    QCOMPARE(popover.preview.panel()->card().textView()->toPlainText(), "first");
+}
+
+void TestMenuBarPopoverView::leavingBeforeTheDelayShowsNothing()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("only", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    popover.hover(0);
+    QTest::qWait(1200);
+    popover.leaveList();
+    QCOMPARE(popover.view.hoveredItemId(), std::nullopt);
+    QVERIFY(!popover.view.isPreviewPending());
+    QTest::qWait(400);
+    QVERIFY(!popover.preview.isPanelVisible());
+}
+
+void TestMenuBarPopoverView::anotherRowRestartsTheDelay()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("first", 20), fixture.makeItem("second", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    popover.hover(0);
+    QTest::qWait(800);
+    popover.hover(1);
+    QCOMPARE(popover.view.hoveredItemId(), popover.item(1).id);
+    // The first row's card would have been due by now.
+    QTest::qWait(800);
+    QVERIFY(!popover.preview.isPanelVisible());
+    QTRY_VERIFY(popover.preview.isPanelVisible());
+    QCOMPARE(popover.preview.shownItemId(), popover.item(1).id);
+}
+
+void TestMenuBarPopoverView::cardClosesShortlyAfterLeavingUnlessThePointerComesOntoIt()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("preview me", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QVERIFY(popover.showCardFor(0));
+    const QRect card = popover.preview.panel()->geometry();
+
+    // Off the row and onto the card within the close delay: the card stays.
+    popover.leaveList();
+    QVERIFY(popover.preview.isClosePending());
+    popover.preview.trackPointer(card.center());
+    QVERIFY(!popover.preview.isClosePending());
+    QTest::qWait(300);
+    QVERIFY(popover.preview.isPanelVisible());
+
+    // Off the card: gone shortly after.
+    popover.preview.trackPointer(card.topLeft() - QPoint(5, 5));
+    QVERIFY(popover.preview.isPanelVisible());
+    QTRY_VERIFY(!popover.preview.isPanelVisible());
+}
+
+void TestMenuBarPopoverView::closingOrClickingHidesTheCardAtOnce_data()
+{
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("popover closed") << false;
+    QTest::newRow("row clicked") << true;
+}
+
+void TestMenuBarPopoverView::closingOrClickingHidesTheCardAtOnce()
+{
+    QFETCH(bool, byClick);
+
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("preview me", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QVERIFY(popover.showCardFor(0));
+
+    if (byClick) {
+        popover.click(0);
+    } else {
+        popover.view.hide();
+    }
+    QVERIFY(!popover.preview.isPanelVisible());
+    QVERIFY(!popover.preview.isClosePending());
+}
+
+void TestMenuBarPopoverView::closingWhilePendingPreventsTheCard()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("never shown", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    popover.hover(0);
+    QTest::qWait(500);
+    popover.view.hide();
+    QVERIFY(!popover.view.isPreviewPending());
+    QTest::qWait(1300);
+    QVERIFY(!popover.preview.isPanelVisible());
+    QCOMPARE(popover.preview.panel(), nullptr);
+}
+
+void TestMenuBarPopoverView::sensitiveCardShowsOnlyTheMask()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("hunter2 is my password", 10, true)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QVERIFY(popover.showCardFor(0));
+
+    const MenuBarFloatingPreviewView& card = popover.preview.panel()->card();
+    QCOMPARE(card.textView()->toPlainText(),
+             QString(24, QChar(0x2022)) + "\nSensitive item hidden");
+    QCOMPARE(card.size(), QSize(360, 110));
+    QCOMPARE(card.textView()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(popover.preview.panel()->size(), QSize(408, 158));
+}
+
+void TestMenuBarPopoverView::cardStaysOutOfTheWay()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("preview me", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    popover.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&popover.view));
+    const QRect row = popover.list().rowFrameInScreen(popover.index(0));
+    QVERIFY(popover.showCardFor(0));
+
+    const MenuBarPreviewPanel* panel = popover.preview.panel();
+    const Qt::WindowFlags flags = panel->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(panel->windowType(), Qt::Tool);
+    QVERIFY(panel->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(panel->testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(QApplication::activeWindow(), &popover.view);
+    QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
+    QCOMPARE(panel->pos(), PreviewPanelLayout::panelPosition(popover.view.frameGeometry(),
+                                                             panel->size(), row,
+                                                             panel->screen()->availableGeometry()));
+}
+
+QTEST_MAIN(TestMenuBarPopoverView)
+#include "tst_MenuBarPopoverView.moc"
