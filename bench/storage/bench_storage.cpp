@@ -8,9 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {
@@ -45,10 +43,10 @@ FixedClock& benchClock()
 QList<ClipboardItem> makeHistory()
 {
     static const QString words[] = {
-        QStringLiteral("invoice"), QStringLiteral("https://example.org/a/long/path?q=1"),
-        QStringLiteral("meeting at 10"), QStringLiteral("git rebase -i HEAD~3"),
+        QStringLiteral("invoice"),        QStringLiteral("https://example.org/a/long/path?q=1"),
+        QStringLiteral("meeting at 10"),  QStringLiteral("git rebase -i HEAD~3"),
         QStringLiteral("Grüße aus Köln"), QStringLiteral("ssh deploy@10.0.0.12"),
-        QStringLiteral("{\"key\": 42}"), QStringLiteral("lorem ipsum dolor sit amet"),
+        QStringLiteral("{\"key\": 42}"),  QStringLiteral("lorem ipsum dolor sit amet"),
     };
     const double spacing = historyDays * secondsPerDay / historySize;
     QList<ClipboardItem> items;
@@ -158,8 +156,7 @@ void replaceAll(benchmark::State& state)
 void jsonEncode(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            QJsonDocument(ClipboardItemJson::encodeArray(history())).toJson());
+        benchmark::DoNotOptimize(QJsonDocument(ClipboardItemJson::encodeArray(history())).toJson());
 }
 
 void jsonDecode(benchmark::State& state)

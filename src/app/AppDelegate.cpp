@@ -2,6 +2,7 @@
 
 #include "app/AppActivationManager.h"
 #include "app/AppWindowManager.h"
+#include "app/MenuBarAccess.h"
 #include "app/QuitConfirmation.h"
 #include "app/QuitShortcut.h"
 #include "core/ClipboardStore.h"
@@ -58,6 +59,7 @@ AppDelegate::AppDelegate(QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
+    m_menuBar.reset();
     m_windowManager.reset();
     AppWindowManager::setShared(nullptr);
     m_quitShortcut.reset();
@@ -98,6 +100,8 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     m_windowManager = std::make_unique<AppWindowManager>(
         AppWindowManager::historyBrowser(*m_store, *m_settings));
     AppWindowManager::setShared(m_windowManager.get());
+
+    m_menuBar = std::make_unique<MenuBarAccess>(*m_settings, *m_store, *m_windowManager);
 
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 class AppSettings;
 class AppWindowManager;
 class ClipboardStore;
+class MenuBarAccess;
 class QuitConfirmation;
 class QuitShortcut;
 
@@ -53,4 +54,5 @@ private:
     std::unique_ptr<QuitConfirmation> m_quitConfirmation;
     std::unique_ptr<QuitShortcut> m_quitShortcut;
     std::unique_ptr<AppWindowManager> m_windowManager;
+    std::unique_ptr<MenuBarAccess> m_menuBar;
 };

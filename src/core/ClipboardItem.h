@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringView>
 #include <QUuid>
-
 #include <optional>
 
 // One captured text. A plain value: copied freely, identity is `id`, equality

@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
-
 #include <cmath>
 #include <optional>
 
@@ -137,9 +136,7 @@ QString describe(const QJsonValue& value)
 class ItemDecoder
 {
 public:
-    explicit ItemDecoder(std::optional<qsizetype> position = std::nullopt) : m_position(position)
-    {
-    }
+    explicit ItemDecoder(std::optional<qsizetype> position = std::nullopt) : m_position(position) {}
 
     ClipboardItem decode(const QJsonValue& value) const
     {
@@ -202,10 +199,10 @@ private:
         const std::optional<double> createdAt =
             value.isString() ? parseInternetDateTime(value.toString()) : std::nullopt;
         if (!createdAt)
-            failMember(createdAtKey,
-                       QStringLiteral(
-                           "a date like 2024-03-05T14:07:09Z without fractions of a second"),
-                       value);
+            failMember(
+                createdAtKey,
+                QStringLiteral("a date like 2024-03-05T14:07:09Z without fractions of a second"),
+                value);
         return *createdAt;
     }
 
@@ -268,10 +265,11 @@ QList<ClipboardItem> decodeDocument(const QByteArray& json)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        throw ClipboardItemDecodeError(QStringLiteral("The file is not valid JSON (%1 at offset %2).")
-                                           .arg(parseError.errorString())
-                                           .arg(parseError.offset)
-                                           .toStdString());
+        throw ClipboardItemDecodeError(
+            QStringLiteral("The file is not valid JSON (%1 at offset %2).")
+                .arg(parseError.errorString())
+                .arg(parseError.offset)
+                .toStdString());
     if (!document.isArray())
         throw ClipboardItemDecodeError("The file must contain a JSON array of items.");
     return decodeArray(document.array());

@@ -25,8 +25,7 @@ QList<ClipboardItem> items(const QList<SQLiteRow>& rows)
     result.reserve(rows.size());
     for (const SQLiteRow& row : rows) {
         const std::optional<QString> idText = row.text(idColumn);
-        const std::optional<QUuid> id =
-            idText ? ClipboardItem::idFromText(*idText) : std::nullopt;
+        const std::optional<QUuid> id = idText ? ClipboardItem::idFromText(*idText) : std::nullopt;
         const std::optional<QString> content = row.text(contentColumn);
         if (!id || !content)
             continue;

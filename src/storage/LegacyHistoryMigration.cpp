@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -41,9 +40,7 @@ QString renderedDecodeError(const ClipboardItemDecodeError& error)
 
 } // namespace
 
-LegacyHistoryMigration::LegacyHistoryMigration(SQLiteDatabase& database) : m_database(database)
-{
-}
+LegacyHistoryMigration::LegacyHistoryMigration(SQLiteDatabase& database) : m_database(database) {}
 
 void LegacyHistoryMigration::migrateIfNeeded(const QString& legacyPath)
 {
@@ -118,8 +115,8 @@ std::optional<QString> LegacyHistoryMigration::moveAside(const QString& legacyPa
 {
     const QString target = migratedPath(legacyPath);
     QFile::remove(target);
-    if (::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(target).constData()) ==
-        0)
+    if (::rename(QFile::encodeName(legacyPath).constData(),
+                 QFile::encodeName(target).constData()) == 0)
         return std::nullopt;
     const QString reason = QString::fromStdString(std::generic_category().message(errno));
     return QStringLiteral("Could not move %1 to %2: %3").arg(legacyPath, target, reason);

@@ -8,9 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
 #include <cmath>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,10 +172,9 @@ void SQLiteClipboardStorageEngine::updateSensitivity(const QSet<QUuid>& ids, boo
         return;
     QList<SQLiteValue> params{SQLiteValue::integer(isSensitive ? 1 : 0)};
     params.append(idParameters(ids));
-    m_db.executeUpdate(
-        QStringLiteral("UPDATE clipboard_items SET is_sensitive = ? WHERE id IN (") +
-            parameterMarks(ids.size()) + u')',
-        params);
+    m_db.executeUpdate(QStringLiteral("UPDATE clipboard_items SET is_sensitive = ? WHERE id IN (") +
+                           parameterMarks(ids.size()) + u')',
+                       params);
 }
 
 void SQLiteClipboardStorageEngine::clearItemsForToday()
@@ -271,8 +268,8 @@ void SQLiteClipboardStorageEngine::createSchema()
         m_db.execute(statement);
 }
 
-QList<ClipboardItem> SQLiteClipboardStorageEngine::executeItemQuery(
-    const QString& sql, const QList<SQLiteValue>& params)
+QList<ClipboardItem>
+SQLiteClipboardStorageEngine::executeItemQuery(const QString& sql, const QList<SQLiteValue>& params)
 {
     return ClipboardItemRows::items(m_db.executeQuery(sql, params));
 }

@@ -5,7 +5,6 @@
 #include "storage/SQLiteDatabase.h"
 
 #include <QString>
-
 #include <optional>
 #include <utility>
 

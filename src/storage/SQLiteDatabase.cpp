@@ -1,8 +1,7 @@
 #include "storage/SQLiteDatabase.h"
 
-#include <sqlite3.h>
-
 #include <optional>
+#include <sqlite3.h>
 #include <type_traits>
 #include <variant>
 

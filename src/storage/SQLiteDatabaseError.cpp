@@ -68,8 +68,7 @@ SQLiteDatabaseError SQLiteDatabaseError::prepareFailed(const QString& sql, const
                                    statementPrefix(sql) + QStringLiteral("': ") + message);
 }
 
-SQLiteDatabaseError SQLiteDatabaseError::executionFailed(const QString& sql,
-                                                         const QString& message)
+SQLiteDatabaseError SQLiteDatabaseError::executionFailed(const QString& sql, const QString& message)
 {
     return SQLiteDatabaseError(Case::executionFailed, sql, 0, message,
                                QStringLiteral("[SQLite] Execution failed '") +

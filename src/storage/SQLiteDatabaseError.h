@@ -10,7 +10,13 @@
 class SQLiteDatabaseError : public StorageError
 {
 public:
-    enum class Case { openFailed, prepareFailed, executionFailed, bindFailed };
+    enum class Case
+    {
+        openFailed,
+        prepareFailed,
+        executionFailed,
+        bindFailed
+    };
 
     static SQLiteDatabaseError openFailed(const QString& path, const QString& message);
     static SQLiteDatabaseError prepareFailed(const QString& sql, const QString& message);

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 #include <utility>
 #include <variant>
@@ -34,8 +33,7 @@ public:
 private:
     const std::optional<SQLiteColumnValue>* find(const QString& name) const;
 
-    template <typename T>
-    std::optional<T> get(const QString& name) const
+    template <typename T> std::optional<T> get(const QString& name) const
     {
         const std::optional<SQLiteColumnValue>* found = find(name);
         if (!found || !*found)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <variant>
 
 // One statement parameter. The cases are text, integer, double and null, bound

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTest>
-
 #include <cmath>
 #include <limits>
 
@@ -55,39 +54,50 @@ void TestClipboardItemJson::decodesElement_data()
     ClipboardItem sensitive = plain;
     sensitive.isSensitive = true;
 
-    QTest::newRow("all members") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":true})")
-                                 << sensitive;
-    QTest::newRow("lower-case id") << QByteArray(
-        R"({"id":"5c1f0b1e-8d2a-4f43-9c61-2e7d9a0b4c3d","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":false})")
-                                   << plain;
-    QTest::newRow("isSensitive missing") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
-                                         << plain;
-    QTest::newRow("isSensitive null") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":null})")
-                                      << plain;
-    QTest::newRow("unknown members ignored") << QByteArray(
-        R"({"extra":[1,2],"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","pinned":true})")
-                                             << plain;
-    QTest::newRow("positive offset") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T16:07:09+02:00"})")
-                                     << plain;
-    QTest::newRow("negative offset across midnight") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-04T22:37:09-15:30"})")
-                                                     << plain;
-    QTest::newRow("offset -00:00") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09-00:00"})")
-                                   << plain;
-    QTest::newRow("before 1970") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"1969-12-31T23:59:59Z"})")
-                                 << ClipboardItem{id, QStringLiteral("hello"), -1.0, false};
-    QTest::newRow("leap day") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-02-29T00:00:00Z"})")
-                              << ClipboardItem{id, QStringLiteral("hello"), 1709164800.0, false};
-    QTest::newRow("empty content") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"","createdAt":"2024-03-05T14:07:09Z"})")
-                                   << ClipboardItem{id, QString(), march5, false};
+    QTest::newRow("all members")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":true})")
+        << sensitive;
+    QTest::newRow("lower-case id")
+        << QByteArray(
+               R"({"id":"5c1f0b1e-8d2a-4f43-9c61-2e7d9a0b4c3d","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":false})")
+        << plain;
+    QTest::newRow("isSensitive missing")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+        << plain;
+    QTest::newRow("isSensitive null")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":null})")
+        << plain;
+    QTest::newRow("unknown members ignored")
+        << QByteArray(
+               R"({"extra":[1,2],"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","pinned":true})")
+        << plain;
+    QTest::newRow("positive offset")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T16:07:09+02:00"})")
+        << plain;
+    QTest::newRow("negative offset across midnight")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-04T22:37:09-15:30"})")
+        << plain;
+    QTest::newRow("offset -00:00")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09-00:00"})")
+        << plain;
+    QTest::newRow("before 1970")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"1969-12-31T23:59:59Z"})")
+        << ClipboardItem{id, QStringLiteral("hello"), -1.0, false};
+    QTest::newRow("leap day")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-02-29T00:00:00Z"})")
+        << ClipboardItem{id, QStringLiteral("hello"), 1709164800.0, false};
+    QTest::newRow("empty content")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"","createdAt":"2024-03-05T14:07:09Z"})")
+        << ClipboardItem{id, QString(), march5, false};
 }
 
 void TestClipboardItemJson::decodesElement()
@@ -113,62 +123,75 @@ void TestClipboardItemJson::refusesElement_data()
     const QString badDate = QStringLiteral("Item 2: \"createdAt\" must be a date like "
                                            "2024-03-05T14:07:09Z without fractions of a second");
 
-    QTest::newRow("not an object") << QByteArray("42")
-                                   << "Item 2 must be a JSON object (found 42).";
+    QTest::newRow("not an object")
+        << QByteArray("42") << "Item 2 must be a JSON object (found 42).";
     QTest::newRow("id missing") << QByteArray(
-        R"({"content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+                                       R"({"content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
                                 << "Item 2: \"id\" is missing.";
-    QTest::newRow("content missing") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","createdAt":"2024-03-05T14:07:09Z"})")
-                                     << "Item 2: \"content\" is missing.";
-    QTest::newRow("createdAt missing") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello"})")
-                                       << "Item 2: \"createdAt\" is missing.";
-    QTest::newRow("id with braces") << QByteArray(
-        R"({"id":"{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
-                                    << badId + " (found \"{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}\").";
-    QTest::newRow("id as number") << QByteArray(
-        R"({"id":7,"content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
-                                  << badId + " (found 7).";
-    QTest::newRow("content null") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":null,"createdAt":"2024-03-05T14:07:09Z"})")
-                                  << "Item 2: \"content\" must be a string (found null).";
-    QTest::newRow("content as array") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":["a"],"createdAt":"2024-03-05T14:07:09Z"})")
-                                      << "Item 2: \"content\" must be a string (found an array).";
-    QTest::newRow("date with fraction") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09.250Z"})")
-                                        << badDate + " (found \"2024-03-05T14:07:09.250Z\").";
-    QTest::newRow("date as number") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":1709647629.5})")
-                                    << badDate + " (found 1709647629.5).";
-    QTest::newRow("date without zone") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09"})")
-                                       << badDate + " (found \"2024-03-05T14:07:09\").";
-    QTest::newRow("date with space") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05 14:07:09Z"})")
-                                     << badDate + " (found \"2024-03-05 14:07:09Z\").";
-    QTest::newRow("no such day") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2023-02-29T10:00:00Z"})")
-                                 << badDate + " (found \"2023-02-29T10:00:00Z\").";
-    QTest::newRow("hour 24") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T24:00:00Z"})")
-                             << badDate + " (found \"2024-03-05T24:00:00Z\").";
-    QTest::newRow("offset without colon") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09+0200"})")
-                                          << badDate + " (found \"2024-03-05T14:07:09+0200\").";
-    QTest::newRow("isSensitive as text") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":"yes"})")
-                                         << "Item 2: \"isSensitive\" must be true, false or null "
-                                            "(found \"yes\").";
-    QTest::newRow("isSensitive as number") << QByteArray(
-        R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":1})")
-                                           << "Item 2: \"isSensitive\" must be true, false or null "
-                                              "(found 1).";
-    QTest::newRow("long wrong value is cut") << QByteArray(
-        R"({"id":")" + QByteArray(100, 'a') + R"(","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
-                                             << badId + " (found \"" + QString(60, u'a') +
-                                                    "…\").";
+    QTest::newRow("content missing")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","createdAt":"2024-03-05T14:07:09Z"})")
+        << "Item 2: \"content\" is missing.";
+    QTest::newRow("createdAt missing")
+        << QByteArray(R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello"})")
+        << "Item 2: \"createdAt\" is missing.";
+    QTest::newRow("id with braces")
+        << QByteArray(
+               R"({"id":"{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+        << badId + " (found \"{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}\").";
+    QTest::newRow("id as number")
+        << QByteArray(R"({"id":7,"content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+        << badId + " (found 7).";
+    QTest::newRow("content null")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":null,"createdAt":"2024-03-05T14:07:09Z"})")
+        << "Item 2: \"content\" must be a string (found null).";
+    QTest::newRow("content as array")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":["a"],"createdAt":"2024-03-05T14:07:09Z"})")
+        << "Item 2: \"content\" must be a string (found an array).";
+    QTest::newRow("date with fraction")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09.250Z"})")
+        << badDate + " (found \"2024-03-05T14:07:09.250Z\").";
+    QTest::newRow("date as number")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":1709647629.5})")
+        << badDate + " (found 1709647629.5).";
+    QTest::newRow("date without zone")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09"})")
+        << badDate + " (found \"2024-03-05T14:07:09\").";
+    QTest::newRow("date with space")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05 14:07:09Z"})")
+        << badDate + " (found \"2024-03-05 14:07:09Z\").";
+    QTest::newRow("no such day")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2023-02-29T10:00:00Z"})")
+        << badDate + " (found \"2023-02-29T10:00:00Z\").";
+    QTest::newRow("hour 24")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T24:00:00Z"})")
+        << badDate + " (found \"2024-03-05T24:00:00Z\").";
+    QTest::newRow("offset without colon")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09+0200"})")
+        << badDate + " (found \"2024-03-05T14:07:09+0200\").";
+    QTest::newRow("isSensitive as text")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":"yes"})")
+        << "Item 2: \"isSensitive\" must be true, false or null "
+           "(found \"yes\").";
+    QTest::newRow("isSensitive as number")
+        << QByteArray(
+               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":1})")
+        << "Item 2: \"isSensitive\" must be true, false or null "
+           "(found 1).";
+    QTest::newRow("long wrong value is cut")
+        << QByteArray(R"({"id":")" + QByteArray(100, 'a') +
+                      R"(","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+        << badId + " (found \"" + QString(60, u'a') + "…\").";
 }
 
 void TestClipboardItemJson::refusesElement()
@@ -236,7 +259,8 @@ void TestClipboardItemJson::encodesSortedMembersAndWholeSeconds()
 {
     const ClipboardItem item{id, QStringLiteral("say \"hi\"\nçà 😀"), march5 + 0.999, true};
 
-    const QByteArray json = QJsonDocument(ClipboardItemJson::encode(item)).toJson(QJsonDocument::Compact);
+    const QByteArray json =
+        QJsonDocument(ClipboardItemJson::encode(item)).toJson(QJsonDocument::Compact);
 
     const QByteArray expected = "{\"content\":\"say \\\"hi\\\"\\nçà 😀\","
                                 "\"createdAt\":\"2024-03-05T14:07:09Z\","
@@ -257,8 +281,8 @@ void TestClipboardItemJson::encodesInstant_data()
     QTest::newRow("last second of 9999") << 253402300799.0 << "9999-12-31T23:59:59Z";
     QTest::newRow("beyond 9999 is clamped") << 1e300 << "9999-12-31T23:59:59Z";
     QTest::newRow("before year 1 is clamped") << -1e300 << "0001-01-01T00:00:00Z";
-    QTest::newRow("infinity is clamped") << std::numeric_limits<double>::infinity()
-                                         << "9999-12-31T23:59:59Z";
+    QTest::newRow("infinity is clamped")
+        << std::numeric_limits<double>::infinity() << "9999-12-31T23:59:59Z";
     QTest::newRow("NaN is the epoch") << std::nan("") << "1970-01-01T00:00:00Z";
 }
 

@@ -7,9 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
-
 #include <cstdio>
-
 #include <unistd.h>
 
 // A present moment the test sets.

@@ -25,7 +25,10 @@ private Q_SLOTS:
     void fileThatCannotBeMovedIsNotImportedAgain();
 
 private:
-    QString databasePath() const { return m_dir->filePath(QStringLiteral("WrenfoldPro/clipboard.db")); }
+    QString databasePath() const
+    {
+        return m_dir->filePath(QStringLiteral("WrenfoldPro/clipboard.db"));
+    }
     QString legacyPath() const
     {
         return m_dir->filePath(QStringLiteral("ClipboardHistory/clipboard-history.json"));
@@ -122,17 +125,16 @@ void TestLegacyHistoryMigration::migratesOnce_data()
     const QString preserved = QStringLiteral(". File preserved at <legacy>\n");
 
     QTest::newRow("empty array") << QByteArray("[]")
-                                 << "[Wrenfold] Migrated 0 items from JSON to SQLite\n" << true
-                                 << QStringList{"captured earlier"};
+                                 << "[Wrenfold] Migrated 0 items from JSON to SQLite\n"
+                                 << true << QStringList{"captured earlier"};
     QTest::newRow("three items") << threeItems
-                                 << "[Wrenfold] Migrated 3 items from JSON to SQLite\n" << true
-                                 << QStringList{"c", "b", "a"};
-    QTest::newRow("repeated id keeps the first")
-        << QByteArray(R"([
+                                 << "[Wrenfold] Migrated 3 items from JSON to SQLite\n"
+                                 << true << QStringList{"c", "b", "a"};
+    QTest::newRow("repeated id keeps the first") << QByteArray(R"([
   {"id": "00000000-0000-4000-8000-00000000000A", "content": "first", "createdAt": "2024-03-05T10:00:00Z"},
   {"id": "00000000-0000-4000-8000-00000000000a", "content": "second", "createdAt": "2024-03-06T10:00:00Z"}
-])")
-        << "[Wrenfold] Migrated 2 items from JSON to SQLite\n" << true << QStringList{"first"};
+])") << "[Wrenfold] Migrated 2 items from JSON to SQLite\n"
+                                                 << true << QStringList{"first"};
     QTest::newRow("not JSON") << QByteArray("clipboard history") << notJsonLine("clipboard history")
                               << false << QStringList{"captured earlier"};
     QTest::newRow("empty file") << QByteArray() << notJsonLine(QByteArray()) << false
@@ -218,8 +220,9 @@ void TestLegacyHistoryMigration::failedReplacementChangesNothing()
 {
     {
         SQLiteDatabase raw(databasePath());
-        raw.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON clipboard_items "
-                                   "WHEN new.content = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        raw.execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON clipboard_items "
+                           "WHEN new.content = 'b' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
     writeFile(legacyPath(), threeItems);
 
@@ -254,13 +257,13 @@ void TestLegacyHistoryMigration::fileThatCannotBeMovedIsNotImportedAgain()
     QVERIFY(QFile::exists(legacyPath()));
 
     insert(QStringLiteral("captured since"), 2.0e9);
-    QCOMPARE(start(), "[Wrenfold] JSON history was migrated before but is still in place: " +
-                          moveFailure);
+    QCOMPARE(start(),
+             "[Wrenfold] JSON history was migrated before but is still in place: " + moveFailure);
     QCOMPARE(storedContents(), QStringList({"captured since", "c", "b", "a"}));
 
     QVERIFY(QDir(migratedPath()).removeRecursively());
-    QCOMPARE(start(), "[Wrenfold] JSON history was migrated before; moved it to " + migratedPath() +
-                          "\n");
+    QCOMPARE(start(),
+             "[Wrenfold] JSON history was migrated before; moved it to " + migratedPath() + "\n");
     QCOMPARE(storedContents(), QStringList({"captured since", "c", "b", "a"}));
     QVERIFY(!QFile::exists(legacyPath()));
     QCOMPARE(readFile(migratedPath()), threeItems);

@@ -6,7 +6,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/stat.h>
 
 class TestSQLiteClipboardStorageEngine : public QObject
@@ -94,7 +93,8 @@ void checkFullTextIndex(SQLiteDatabase& database)
 qint64 fullTextMatches(SQLiteDatabase& database, const QString& word)
 {
     return database.executeScalarInt64(
-        QStringLiteral("SELECT COUNT(*) FROM clipboard_items_fts WHERE clipboard_items_fts MATCH ?"),
+        QStringLiteral(
+            "SELECT COUNT(*) FROM clipboard_items_fts WHERE clipboard_items_fts MATCH ?"),
         {SQLiteValue::text(word)});
 }
 
@@ -112,8 +112,7 @@ QStringList schemaSnapshot(SQLiteDatabase& database)
 int fileMode(const QString& path)
 {
     struct stat info = {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777)
-                                                                   : -1;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 } // namespace
@@ -142,26 +141,31 @@ void TestSQLiteClipboardStorageEngine::createsSchema()
     SQLiteDatabase raw(databasePath());
 
     const QStringList expected{
-        "index idx_clipboard_items_created_at", "table clipboard_items",
-        "table clipboard_items_fts",           "trigger trg_clipboard_ad",
-        "trigger trg_clipboard_ai",             "trigger trg_clipboard_au",
+        "index idx_clipboard_items_created_at",
+        "table clipboard_items",
+        "table clipboard_items_fts",
+        "trigger trg_clipboard_ad",
+        "trigger trg_clipboard_ai",
+        "trigger trg_clipboard_au",
     };
     for (const QString& object : expected) {
         const QStringList parts = object.split(u' ');
-        QVERIFY2(raw.executeScalarInt64(
-                     QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"),
-                     {SQLiteValue::text(parts[0]), SQLiteValue::text(parts[1])}) == 1,
-                 qPrintable(object));
+        QVERIFY2(
+            raw.executeScalarInt64(
+                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+                {SQLiteValue::text(parts[0]), SQLiteValue::text(parts[1])}) == 1,
+            qPrintable(object));
     }
 
     QStringList columns;
     for (const SQLiteRow& row :
          raw.executeQuery(QStringLiteral("SELECT name, type, \"notnull\", dflt_value "
                                          "FROM pragma_table_info('clipboard_items') ORDER BY cid")))
-        columns.append(QStringLiteral("%1 %2 %3 %4")
-                           .arg(*row.text(QStringLiteral("name")), *row.text(QStringLiteral("type")))
-                           .arg(*row.integer(QStringLiteral("notnull")))
-                           .arg(row.text(QStringLiteral("dflt_value")).value_or("-")));
+        columns.append(
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(*row.text(QStringLiteral("name")), *row.text(QStringLiteral("type")))
+                .arg(*row.integer(QStringLiteral("notnull")))
+                .arg(row.text(QStringLiteral("dflt_value")).value_or("-")));
     QCOMPARE(columns, QStringList({"id TEXT 1 -", "content TEXT 1 -", "created_at REAL 1 -",
                                    "is_sensitive INTEGER 1 0"}));
 
@@ -320,22 +324,22 @@ void TestSQLiteClipboardStorageEngine::rowsBecomeItems_data()
 
     QTest::newRow("canonical") << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 100.5, 1" << true
                                << 100.5 << true;
-    QTest::newRow("lower-case id") << "'5c1f0b1e-8d2a-4f43-9c61-2e7d9a0b4c3d', 'x', 100.5, 0"
-                                   << true << 100.5 << false;
+    QTest::newRow("lower-case id")
+        << "'5c1f0b1e-8d2a-4f43-9c61-2e7d9a0b4c3d', 'x', 100.5, 0" << true << 100.5 << false;
     QTest::newRow("id in braces") << "'{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}', 'x', 100.5, 0"
                                   << false << 0.0 << false;
-    QTest::newRow("content is a blob") << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', x'78', 100.5, 0"
-                                       << false << 0.0 << false;
-    QTest::newRow("created_at whole") << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 100, 0"
-                                      << true << 100.0 << false;
-    QTest::newRow("created_at text") << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 'noon', 0"
-                                     << true << 0.0 << false;
-    QTest::newRow("is_sensitive 2") << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 1, 2" << true
-                                    << 1.0 << true;
-    QTest::newRow("is_sensitive float") << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 1, 0.5"
-                                        << true << 1.0 << false;
-    QTest::newRow("is_sensitive text") << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 1, 'yes'"
-                                       << true << 1.0 << false;
+    QTest::newRow("content is a blob")
+        << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', x'78', 100.5, 0" << false << 0.0 << false;
+    QTest::newRow("created_at whole")
+        << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 100, 0" << true << 100.0 << false;
+    QTest::newRow("created_at text")
+        << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 'noon', 0" << true << 0.0 << false;
+    QTest::newRow("is_sensitive 2")
+        << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 1, 2" << true << 1.0 << true;
+    QTest::newRow("is_sensitive float")
+        << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 1, 0.5" << true << 1.0 << false;
+    QTest::newRow("is_sensitive text")
+        << "'5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D', 'x', 1, 'yes'" << true << 1.0 << false;
 }
 
 void TestSQLiteClipboardStorageEngine::rowsBecomeItems()
@@ -366,8 +370,9 @@ void TestSQLiteClipboardStorageEngine::rowWithoutUuidIsCountedButNotListed()
     const QDate day(2024, 3, 5);
     engine->insert(itemAt(QStringLiteral("good"), day, QTime(9, 0)));
     SQLiteDatabase raw(databasePath());
-    raw.executeUpdate(QStringLiteral("INSERT INTO clipboard_items VALUES ('not-a-uuid', 'bad', ?, 0)"),
-                      {SQLiteValue::real(localSeconds(day, QTime(10, 0)))});
+    raw.executeUpdate(
+        QStringLiteral("INSERT INTO clipboard_items VALUES ('not-a-uuid', 'bad', ?, 0)"),
+        {SQLiteValue::real(localSeconds(day, QTime(10, 0)))});
 
     QCOMPARE(contents(engine->loadAllItems()), QStringList{"good"});
     QCOMPARE(contents(engine->loadRecentItems(200)), QStringList{"good"});
@@ -568,11 +573,13 @@ void TestSQLiteClipboardStorageEngine::failedReplaceKeepsPreviousRows()
     for (const ClipboardItem& item : previous)
         engine->insert(item);
     SQLiteDatabase raw(databasePath());
-    raw.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON clipboard_items "
-                               "WHEN new.content = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    raw.execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON clipboard_items "
+                       "WHEN new.content = 'boom' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
     try {
-        engine->replaceAllItems({itemAt(QStringLiteral("new"), 5), itemAt(QStringLiteral("boom"), 6)});
+        engine->replaceAllItems(
+            {itemAt(QStringLiteral("new"), 5), itemAt(QStringLiteral("boom"), 6)});
         QFAIL("replacement succeeded");
     } catch (const SQLiteDatabaseError& error) {
         QCOMPARE(error.errorCase(), SQLiteDatabaseError::Case::executionFailed);

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <functional>
 
 Q_DECLARE_METATYPE(SQLiteValue)
@@ -55,8 +54,8 @@ void TestSQLiteDatabase::openFailsInMissingFolder()
         QFAIL("opened");
     } catch (const SQLiteDatabaseError& error) {
         QCOMPARE(error.errorCase(), SQLiteDatabaseError::Case::openFailed);
-        QCOMPARE(error.description(),
-                 "[SQLite] Failed to open database at '" + missing + "': unable to open database file");
+        QCOMPARE(error.description(), "[SQLite] Failed to open database at '" + missing +
+                                          "': unable to open database file");
         QCOMPARE(error.renderedCase(), "openFailed(path: \"" + missing +
                                            "\", message: \"unable to open database file\")");
     }
@@ -76,9 +75,10 @@ void TestSQLiteDatabase::openFailsOnFileThatIsNotADatabase()
         QFAIL("opened");
     } catch (const SQLiteDatabaseError& error) {
         QCOMPARE(error.errorCase(), SQLiteDatabaseError::Case::executionFailed);
-        QCOMPARE(error.description(),
-                 QStringLiteral("[SQLite] Execution failed 'PRAGMA journal_mode = WAL': file is not "
-                                "a database"));
+        QCOMPARE(
+            error.description(),
+            QStringLiteral("[SQLite] Execution failed 'PRAGMA journal_mode = WAL': file is not "
+                           "a database"));
     }
     QCOMPARE(QFile(notDatabase).size(), 4096);
 }
@@ -180,7 +180,8 @@ void TestSQLiteDatabase::laterColumnOfTheSameNameWins()
 void TestSQLiteDatabase::textKeepsEveryCharacter()
 {
     SQLiteDatabase database(path(QStringLiteral("text.db")));
-    const QString text = QStringLiteral("before\u0000after, 日本語, 🏳️‍🌈, 'quoted' \"twice\"");
+    const QString text =
+        QStringLiteral("before\u0000after, 日本語, 🏳️‍🌈, 'quoted' \"twice\"");
     QVERIFY(text.contains(QChar(u'\0')));
 
     database.execute(QStringLiteral("CREATE TABLE t (v TEXT)"));
@@ -200,17 +201,16 @@ void TestSQLiteDatabase::failures_data()
     const QList<SQLiteValue> three{SQLiteValue::integer(1), SQLiteValue::integer(2),
                                    SQLiteValue::integer(3)};
 
-    QTest::newRow("three values for two marks")
-        << Operation([three](SQLiteDatabase& db) {
-               db.executeQuery(QStringLiteral("SELECT v FROM t WHERE v = ? OR v = ?"), three);
-           })
-        << Case::bindFailed << "[SQLite] Bind failed at index 2: column index out of range";
-    QTest::newRow("update that returns a row")
-        << Operation([](SQLiteDatabase& db) { db.executeUpdate(QStringLiteral("SELECT v FROM t")); })
-        << Case::executionFailed << "[SQLite] Execution failed 'SELECT v FROM t': ";
+    QTest::newRow("three values for two marks") << Operation([three](SQLiteDatabase& db) {
+        db.executeQuery(QStringLiteral("SELECT v FROM t WHERE v = ? OR v = ?"), three);
+    }) << Case::bindFailed << "[SQLite] Bind failed at index 2: column index out of range";
+    QTest::newRow("update that returns a row") << Operation([](SQLiteDatabase& db) {
+        db.executeUpdate(QStringLiteral("SELECT v FROM t"));
+    }) << Case::executionFailed << "[SQLite] Execution failed 'SELECT v FROM t': ";
     QTest::newRow("update breaking a constraint")
         << Operation([](SQLiteDatabase& db) {
-               db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (?)"), {SQLiteValue::integer(1)});
+               db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (?)"),
+                                {SQLiteValue::integer(1)});
            })
         << Case::executionFailed
         << "[SQLite] Execution failed 'INSERT INTO t VALUES (?)': UNIQUE constraint failed: t.v";
@@ -230,7 +230,8 @@ void TestSQLiteDatabase::failures_data()
     QTest::newRow("long statement is cut to 120 characters")
         << Operation([longStatement](SQLiteDatabase& db) { db.executeQuery(longStatement); })
         << Case::prepareFailed
-        << "[SQLite] Failed to prepare '" + longStatement.left(121) + "': near \"SELEC\": syntax error";
+        << "[SQLite] Failed to prepare '" + longStatement.left(121) +
+               "': near \"SELEC\": syntax error";
 }
 
 void TestSQLiteDatabase::failures()
@@ -260,8 +261,8 @@ void TestSQLiteDatabase::executeRunsEveryStatementOthersOnlyTheFirst()
     database.execute(QStringLiteral("CREATE TABLE a (v); CREATE TABLE b (v);"));
 
     database.executeUpdate(QStringLiteral("INSERT INTO a VALUES (1); INSERT INTO b VALUES (1)"));
-    const QList<SQLiteRow> rows = database.executeQuery(
-        QStringLiteral("SELECT 1 AS first; SELECT 2 AS second"));
+    const QList<SQLiteRow> rows =
+        database.executeQuery(QStringLiteral("SELECT 1 AS first; SELECT 2 AS second"));
 
     QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT COUNT(*) FROM a")), 1);
     QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT COUNT(*) FROM b")), 0);
@@ -287,8 +288,9 @@ void TestSQLiteDatabase::scalarReadsFirstColumnOrZero()
     database.execute(QStringLiteral("CREATE TABLE t (v)"));
 
     QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT v FROM t")), 0);
-    QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT ?, 99"), {SQLiteValue::integer(-4)}),
-             -4);
+    QCOMPARE(
+        database.executeScalarInt64(QStringLiteral("SELECT ?, 99"), {SQLiteValue::integer(-4)}),
+        -4);
     QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT '12abc'")), 12);
     QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT abs(-9223372036854775808)")), 0);
 }
@@ -300,8 +302,9 @@ void TestSQLiteDatabase::renderedCaseEscapesValues()
                  .renderedCase(),
              QStringLiteral("executionFailed(sql: \"SELECT \\\"a\\\\b\\\"\\nFROM t\", "
                             "message: \"no such table: t\")"));
-    QCOMPARE(SQLiteDatabaseError::prepareFailed(QStringLiteral("X"), QStringLiteral("m")).renderedCase(),
-             QStringLiteral(R"(prepareFailed(sql: "X", message: "m"))"));
+    QCOMPARE(
+        SQLiteDatabaseError::prepareFailed(QStringLiteral("X"), QStringLiteral("m")).renderedCase(),
+        QStringLiteral(R"(prepareFailed(sql: "X", message: "m"))"));
     QCOMPARE(SQLiteDatabaseError::bindFailed(2, QStringLiteral("column index out of range"))
                  .renderedCase(),
              QStringLiteral(R"(bindFailed(index: 2, message: "column index out of range"))"));

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -56,6 +57,30 @@ ClipboardStore& storeOf(const ContentViewServices& services)
 {
     return services.store != nullptr ? *services.store : ClipboardStore::shared();
 }
+
+// The line between the sidebar and the pane, drawn in the text colour of the
+// current appearance rather than the style's raised handle.
+class DividerHandle final : public QSplitterHandle
+{
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Colors::withOpacity(palette().color(QPalette::Text), 0.12));
+    }
+};
+
+class DividedSplitter final : public QSplitter
+{
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override { return new DividerHandle(orientation(), this); }
+};
 
 ContentViewServices withStore(ClipboardStore& store, AppSettings& settings)
 {
@@ -99,7 +124,7 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
     m_days = new DayListModel(store, this);
     m_items = new ItemListModel(this);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* splitter = new DividedSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("historySplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/history/ClipboardDetailSheet.h"
 #include "ui/settings/SettingsView.h"
 
 #include <QPointer>
@@ -8,7 +9,7 @@
 #include <memory>
 
 class AppSettings;
-class ClipboardDetailSheet;
+
 class ClipboardStore;
 class ConfirmationPrompter;
 class DayListModel;

@@ -95,7 +95,9 @@ public:
 
 TestStoreFixture::Options keepEverything()
 {
-    return {.storedSettings = {{"retentionPeriod", 366}}};
+    TestStoreFixture::Options options;
+    options.storedSettings = {{"retentionPeriod", 366}};
+    return options;
 }
 
 } // namespace

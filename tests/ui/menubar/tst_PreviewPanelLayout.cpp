@@ -171,8 +171,8 @@ void TestPreviewPanelLayout::popoverPosition_data()
                                                << QPoint(0, 31);
     QTest::newRow("tray icon in the middle of a top panel: centred under it")
         << QRect(788, 3, 24, 24) << belowTopPanel << QPoint(605, 31);
-    QTest::newRow("tray icon in a bottom panel: above it")
-        << QRect(800, 976, 24, 24) << QRect(0, 0, 1600, 970) << QPoint(617, 432);
+    QTest::newRow("tray icon in a bottom panel: above it, inside the available area")
+        << QRect(800, 976, 24, 24) << QRect(0, 0, 1600, 970) << QPoint(617, 430);
     QTest::newRow("at the pointer: under it")
         << QRect(500, 400, 1, 1) << QRect(0, 0, 1600, 1000) << QPoint(306, 405);
     QTest::newRow("at the pointer near the bottom: above it")

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/X11HotKeyGrabber.h"
+
+#include <memory>
+
+class AppSettings;
+class AppWindowManager;
+class ClipboardStore;
+class GlobalHotKeyManager;
+class MenuBarController;
+
+// The tray icon with its popover and the global shortcut, wired to the main
+// window and the settings window. Construction installs
+// MenuBarController::shared() and then GlobalHotKeyManager::shared(), in the
+// start-up order; destruction removes both.
+class MenuBarAccess
+{
+public:
+    MenuBarAccess(AppSettings& settings, ClipboardStore& store, AppWindowManager& windowManager);
+    ~MenuBarAccess();
+
+private:
+    X11HotKeyGrabber m_keyGrabber;
+    std::unique_ptr<MenuBarController> m_controller;
+    std::unique_ptr<GlobalHotKeyManager> m_hotKeys;
+};
