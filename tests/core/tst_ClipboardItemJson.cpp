@@ -38,6 +38,15 @@ constexpr double march5 = 1709647629.0;
 const QByteArray validFirst =
     R"({"id":"00000000-0000-4000-8000-000000000001","content":"first","createdAt":"2024-01-01T00:00:00Z"})";
 
+const QByteArray idMember = R"("id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D")";
+const QByteArray contentMember = R"("content":"hello")";
+const QByteArray dateMember = R"("createdAt":"2024-03-05T14:07:09Z")";
+
+QByteArray object(std::initializer_list<QByteArray> members)
+{
+    return '{' + QList<QByteArray>(members).join(',') + '}';
+}
+
 QByteArray documentWith(const QByteArray& element)
 {
     return '[' + validFirst + ',' + element + ']';
@@ -54,50 +63,32 @@ void TestClipboardItemJson::decodesElement_data()
     ClipboardItem sensitive = plain;
     sensitive.isSensitive = true;
 
-    QTest::newRow("all members")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":true})")
-        << sensitive;
+    QTest::newRow("all members") << object({idMember, contentMember, dateMember,
+                                            R"("isSensitive":true)"})
+                                 << sensitive;
     QTest::newRow("lower-case id")
-        << QByteArray(
-               R"({"id":"5c1f0b1e-8d2a-4f43-9c61-2e7d9a0b4c3d","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":false})")
+        << object({R"("id":"5c1f0b1e-8d2a-4f43-9c61-2e7d9a0b4c3d")", contentMember, dateMember})
         << plain;
-    QTest::newRow("isSensitive missing")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
-        << plain;
+    QTest::newRow("isSensitive missing") << object({idMember, contentMember, dateMember}) << plain;
     QTest::newRow("isSensitive null")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":null})")
-        << plain;
+        << object({idMember, contentMember, dateMember, R"("isSensitive":null)"}) << plain;
     QTest::newRow("unknown members ignored")
-        << QByteArray(
-               R"({"extra":[1,2],"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","pinned":true})")
+        << object({R"("extra":[1,2])", idMember, contentMember, dateMember, R"("pinned":true)"})
         << plain;
     QTest::newRow("positive offset")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T16:07:09+02:00"})")
-        << plain;
+        << object({idMember, contentMember, R"("createdAt":"2024-03-05T16:07:09+02:00")"}) << plain;
     QTest::newRow("negative offset across midnight")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-04T22:37:09-15:30"})")
-        << plain;
+        << object({idMember, contentMember, R"("createdAt":"2024-03-04T22:37:09-15:30")"}) << plain;
     QTest::newRow("offset -00:00")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09-00:00"})")
-        << plain;
-    QTest::newRow("before 1970")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"1969-12-31T23:59:59Z"})")
-        << ClipboardItem{id, QStringLiteral("hello"), -1.0, false};
-    QTest::newRow("leap day")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-02-29T00:00:00Z"})")
-        << ClipboardItem{id, QStringLiteral("hello"), 1709164800.0, false};
-    QTest::newRow("empty content")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"","createdAt":"2024-03-05T14:07:09Z"})")
-        << ClipboardItem{id, QString(), march5, false};
+        << object({idMember, contentMember, R"("createdAt":"2024-03-05T14:07:09-00:00")"}) << plain;
+    QTest::newRow("before 1970") << object({idMember, contentMember,
+                                            R"("createdAt":"1969-12-31T23:59:59Z")"})
+                                 << ClipboardItem{id, QStringLiteral("hello"), -1.0, false};
+    QTest::newRow("leap day") << object({idMember, contentMember,
+                                         R"("createdAt":"2024-02-29T00:00:00Z")"})
+                              << ClipboardItem{id, QStringLiteral("hello"), 1709164800.0, false};
+    QTest::newRow("empty content") << object({idMember, R"("content":"")", dateMember})
+                                   << ClipboardItem{id, QString(), march5, false};
 }
 
 void TestClipboardItemJson::decodesElement()
@@ -122,76 +113,51 @@ void TestClipboardItemJson::refusesElement_data()
         QStringLiteral("Item 2: \"id\" must be a UUID like 5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D");
     const QString badDate = QStringLiteral("Item 2: \"createdAt\" must be a date like "
                                            "2024-03-05T14:07:09Z without fractions of a second");
+    const QString badFlag = QStringLiteral("Item 2: \"isSensitive\" must be true, false or null");
+    const auto withDate = [](const QByteArray& date) {
+        return object({idMember, contentMember, "\"createdAt\":" + date});
+    };
 
     QTest::newRow("not an object")
         << QByteArray("42") << "Item 2 must be a JSON object (found 42).";
-    QTest::newRow("id missing") << QByteArray(
-                                       R"({"content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+    QTest::newRow("id missing") << object({contentMember, dateMember})
                                 << "Item 2: \"id\" is missing.";
     QTest::newRow("content missing")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","createdAt":"2024-03-05T14:07:09Z"})")
-        << "Item 2: \"content\" is missing.";
+        << object({idMember, dateMember}) << "Item 2: \"content\" is missing.";
     QTest::newRow("createdAt missing")
-        << QByteArray(R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello"})")
-        << "Item 2: \"createdAt\" is missing.";
+        << object({idMember, contentMember}) << "Item 2: \"createdAt\" is missing.";
     QTest::newRow("id with braces")
-        << QByteArray(
-               R"({"id":"{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+        << object({R"("id":"{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}")", contentMember, dateMember})
         << badId + " (found \"{5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D}\").";
-    QTest::newRow("id as number")
-        << QByteArray(R"({"id":7,"content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
-        << badId + " (found 7).";
-    QTest::newRow("content null")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":null,"createdAt":"2024-03-05T14:07:09Z"})")
-        << "Item 2: \"content\" must be a string (found null).";
-    QTest::newRow("content as array")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":["a"],"createdAt":"2024-03-05T14:07:09Z"})")
-        << "Item 2: \"content\" must be a string (found an array).";
-    QTest::newRow("date with fraction")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09.250Z"})")
-        << badDate + " (found \"2024-03-05T14:07:09.250Z\").";
-    QTest::newRow("date as number")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":1709647629.5})")
-        << badDate + " (found 1709647629.5).";
-    QTest::newRow("date without zone")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09"})")
-        << badDate + " (found \"2024-03-05T14:07:09\").";
-    QTest::newRow("date with space")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05 14:07:09Z"})")
-        << badDate + " (found \"2024-03-05 14:07:09Z\").";
-    QTest::newRow("no such day")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2023-02-29T10:00:00Z"})")
-        << badDate + " (found \"2023-02-29T10:00:00Z\").";
-    QTest::newRow("hour 24")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T24:00:00Z"})")
-        << badDate + " (found \"2024-03-05T24:00:00Z\").";
-    QTest::newRow("offset without colon")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09+0200"})")
-        << badDate + " (found \"2024-03-05T14:07:09+0200\").";
-    QTest::newRow("isSensitive as text")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":"yes"})")
-        << "Item 2: \"isSensitive\" must be true, false or null "
-           "(found \"yes\").";
-    QTest::newRow("isSensitive as number")
-        << QByteArray(
-               R"({"id":"5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D","content":"hello","createdAt":"2024-03-05T14:07:09Z","isSensitive":1})")
-        << "Item 2: \"isSensitive\" must be true, false or null "
-           "(found 1).";
-    QTest::newRow("long wrong value is cut")
-        << QByteArray(R"({"id":")" + QByteArray(100, 'a') +
-                      R"(","content":"hello","createdAt":"2024-03-05T14:07:09Z"})")
+    QTest::newRow("id as number") << object({R"("id":7)", contentMember, dateMember})
+                                  << badId + " (found 7).";
+    QTest::newRow("long wrong id is cut")
+        << object({"\"id\":\"" + QByteArray(100, 'a') + '"', contentMember, dateMember})
         << badId + " (found \"" + QString(60, u'a') + "…\").";
+    QTest::newRow("content null") << object({idMember, R"("content":null)", dateMember})
+                                  << "Item 2: \"content\" must be a string (found null).";
+    QTest::newRow("content as array") << object({idMember, R"("content":["a"])", dateMember})
+                                      << "Item 2: \"content\" must be a string (found an array).";
+    QTest::newRow("date with fraction") << withDate(R"("2024-03-05T14:07:09.250Z")")
+                                        << badDate + " (found \"2024-03-05T14:07:09.250Z\").";
+    QTest::newRow("date as number")
+        << withDate("1709647629.5") << badDate + " (found 1709647629.5).";
+    QTest::newRow("date without zone")
+        << withDate(R"("2024-03-05T14:07:09")") << badDate + " (found \"2024-03-05T14:07:09\").";
+    QTest::newRow("date with space")
+        << withDate(R"("2024-03-05 14:07:09Z")") << badDate + " (found \"2024-03-05 14:07:09Z\").";
+    QTest::newRow("no such day") << withDate(R"("2023-02-29T10:00:00Z")")
+                                 << badDate + " (found \"2023-02-29T10:00:00Z\").";
+    QTest::newRow("hour 24") << withDate(R"("2024-03-05T24:00:00Z")")
+                             << badDate + " (found \"2024-03-05T24:00:00Z\").";
+    QTest::newRow("offset without colon") << withDate(R"("2024-03-05T14:07:09+0200")")
+                                          << badDate + " (found \"2024-03-05T14:07:09+0200\").";
+    QTest::newRow("isSensitive as text")
+        << object({idMember, contentMember, dateMember, R"("isSensitive":"yes")"})
+        << badFlag + " (found \"yes\").";
+    QTest::newRow("isSensitive as number")
+        << object({idMember, contentMember, dateMember, R"("isSensitive":1)"})
+        << badFlag + " (found 1).";
 }
 
 void TestClipboardItemJson::refusesElement()

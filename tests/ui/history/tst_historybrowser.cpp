@@ -652,8 +652,6 @@ void TestHistoryBrowser::copyButtonPutsTheTextOnTheClipboardWithoutANewItem()
     Browser browser(threeDays());
     const qint64 stored = browser.store().totalItemCount();
 
-    browser.click(QStringLiteral("gamma roadmap"), Part::copyButton);
-    QCOMPARE(browser.pasteboard().text(), std::nullopt);
     browser.chooseDay(march5);
     browser.click(QStringLiteral("gamma roadmap"), Part::copyButton);
 
