@@ -5,10 +5,12 @@
 #include "app/MenuBarAccess.h"
 #include "app/QuitConfirmation.h"
 #include "app/QuitShortcut.h"
+#include "app/VersionStrings.h"
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
+#include "ui/settings/AppVersion.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -73,6 +75,8 @@ AppDelegate::~AppDelegate()
 
 std::optional<int> AppDelegate::applicationDidFinishLaunching()
 {
+    AppVersion::setCurrent(AppVersion::fromStrings(appVersionString(), buildNumberString()));
+
     m_settings = std::make_unique<AppSettings>(openDefaults(), m_loginItems,
                                                [this] { return m_appearance.isDark(); });
     AppSettings::setShared(m_settings.get());

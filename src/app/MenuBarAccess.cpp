@@ -5,6 +5,7 @@
 #include "settings/Subscribe.h"
 #include "ui/menubar/GlobalHotKeyManager.h"
 #include "ui/menubar/MenuBarController.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowManager.h"
 
 MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,

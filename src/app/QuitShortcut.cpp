@@ -12,8 +12,7 @@ QuitShortcut::QuitShortcut(Handler handler, QObject* parent)
 bool QuitShortcut::isQuitKey(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers relevant =
-        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier |
-                     Qt::MetaModifier);
+        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
     return key == Qt::Key_Q &&
            (relevant == Qt::ControlModifier || relevant == (Qt::ControlModifier | Qt::AltModifier));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <functional>
 
 // Ctrl+Q in any window of the application, whichever widget has the focus:

@@ -56,11 +56,10 @@ bool ActivationPolicy::eventFilter(QObject* watched, QEvent* event)
     // Both events reach a window before it is mapped: the first time it is
     // created, and every time it is shown again (the window manager drops
     // the states of a window that is hidden).
-    const bool beforeMapping =
-        (event->type() == QEvent::PlatformSurface &&
-         static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-             QPlatformSurfaceEvent::SurfaceCreated) ||
-        event->type() == QEvent::Show;
+    const bool beforeMapping = (event->type() == QEvent::PlatformSurface &&
+                                static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                                    QPlatformSurfaceEvent::SurfaceCreated) ||
+                               event->type() == QEvent::Show;
     if (beforeMapping && m_policy == Policy::accessory && watched->isWindowType()) {
         apply(*static_cast<QWindow*>(watched), false);
     }

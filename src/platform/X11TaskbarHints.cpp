@@ -3,10 +3,8 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -16,17 +14,16 @@ constexpr quint32 netWmStateRemove = 0;
 constexpr quint32 netWmStateAdd = 1;
 constexpr quint32 sourceApplication = 1;
 
-template <typename Reply>
-struct FreeReply
+template <typename Reply> struct FreeReply
 {
     void operator()(Reply* reply) const { std::free(reply); }
 };
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
 
 quint32 internAtom(xcb_connection_t* connection, const char* name)
 {
-    const auto cookie = xcb_intern_atom(connection, false, static_cast<uint16_t>(qstrlen(name)), name);
+    const auto cookie =
+        xcb_intern_atom(connection, false, static_cast<uint16_t>(qstrlen(name)), name);
     const ReplyPtr<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : quint32{XCB_ATOM_NONE};

@@ -3,7 +3,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 class TestAppActivationManager : public QObject

@@ -1,7 +1,6 @@
+#include "FakeStoreFixture.h"
 #include "app/QuitConfirmation.h"
 #include "app/QuitShortcut.h"
-
-#include "FakeStoreFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -182,13 +181,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("quits");
 
         QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << true;
-        QTest::newRow("Ctrl+Alt+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier)
-                                    << true;
+        QTest::newRow("Ctrl+Alt+Q")
+            << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier) << true;
         QTest::newRow("Ctrl+Q on the keypad")
             << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::KeypadModifier) << true;
         QTest::newRow("Q") << int(Qt::Key_Q) << int(Qt::NoModifier) << false;
-        QTest::newRow("Ctrl+Shift+Q") << int(Qt::Key_Q)
-                                      << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Shift+Q")
+            << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
         QTest::newRow("Alt+Q") << int(Qt::Key_Q) << int(Qt::AltModifier) << false;
         QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier) << false;
     }

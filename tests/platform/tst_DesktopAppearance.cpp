@@ -29,14 +29,15 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("text");
         QTest::addColumn<bool>("dark");
 
-        QTest::newRow("light grey, black text") << QColor(239, 239, 239) << QColor(Qt::black) << false;
+        QTest::newRow("light grey, black text")
+            << QColor(239, 239, 239) << QColor(Qt::black) << false;
         QTest::newRow("near black, white text") << QColor(30, 30, 30) << QColor(Qt::white) << true;
-        QTest::newRow("mid grey, light text") << QColor(128, 128, 128) << QColor(220, 220, 220)
-                                              << true;
-        QTest::newRow("mid grey, dark text") << QColor(128, 128, 128) << QColor(20, 20, 20)
-                                             << false;
-        QTest::newRow("saturated blue, white text") << QColor(0, 0, 160) << QColor(Qt::white)
-                                                    << true;
+        QTest::newRow("mid grey, light text")
+            << QColor(128, 128, 128) << QColor(220, 220, 220) << true;
+        QTest::newRow("mid grey, dark text")
+            << QColor(128, 128, 128) << QColor(20, 20, 20) << false;
+        QTest::newRow("saturated blue, white text")
+            << QColor(0, 0, 160) << QColor(Qt::white) << true;
     }
 
     void isDarkPalette()

@@ -5,7 +5,6 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTest>
-
 #include <memory>
 
 // Offscreen Qt keeps an in-process clipboard: "another application" is the
@@ -104,8 +103,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
-        QTest::newRow("plain text") << QVariantMap{{"text/plain", QByteArray("hello")}} << true
-                                    << "hello";
+        QTest::newRow("plain text")
+            << QVariantMap{{"text/plain", QByteArray("hello")}} << true << "hello";
+        QTest::newRow("UTF-8 text")
+            << QVariantMap{{"text/plain;charset=utf-8", QByteArray("zoë")}} << true << "zoë";
         QTest::newRow("empty text is still text")
             << QVariantMap{{"text/plain", QByteArray()}} << true << "";
         QTest::newRow("image only") << QVariantMap{{"image/png", png}} << false << "";
@@ -119,8 +120,8 @@ private Q_SLOTS:
             << QVariantMap{{"text/plain", QByteArray("shared")},
                            {"x-kde-passwordManagerHint", QByteArray("public")}}
             << true << "shared";
-        QTest::newRow("hint alone") << QVariantMap{{"x-kde-passwordManagerHint", QByteArray("secret")}}
-                                    << false << "";
+        QTest::newRow("hint alone")
+            << QVariantMap{{"x-kde-passwordManagerHint", QByteArray("secret")}} << false << "";
         QTest::newRow("text beside an image")
             << QVariantMap{{"image/png", png}, {"text/plain", QByteArray("caption")}} << true
             << "caption";

@@ -8,7 +8,6 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <unistd.h>
 
 // Two SingleInstance objects in one process stand for two launches: the lock

@@ -33,17 +33,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("exec");
 
-        QTest::newRow("plain") << "/usr/bin/wrenfold" << "\"/usr/bin/wrenfold\"";
-        QTest::newRow("space") << "/opt/My Apps/wrenfold" << "\"/opt/My Apps/wrenfold\"";
-        QTest::newRow("double quote") << "/opt/a\"b/wrenfold" << "\"/opt/a\\\\\"b/wrenfold\"";
-        QTest::newRow("dollar and backtick")
-            << "/opt/$HOME/`x`/wrenfold" << "\"/opt/\\\\$HOME/\\\\`x\\\\`/wrenfold\"";
-        QTest::newRow("backslash") << "/opt/a\\b/wrenfold" << "\"/opt/a\\\\\\\\b/wrenfold\"";
-        QTest::newRow("percent") << "/opt/100%/wrenfold" << "\"/opt/100%%/wrenfold\"";
-        QTest::newRow("single quote and semicolon")
-            << "/opt/it's;here/wrenfold" << "\"/opt/it's;here/wrenfold\"";
-        QTest::newRow("non-ASCII") << "/home/zoë/bin/wrenfold" << "\"/home/zoë/bin/wrenfold\"";
-        QTest::newRow("line break") << "/opt/a\nb/wrenfold" << "\"/opt/a\\nb/wrenfold\"";
+        QTest::newRow("plain") << "/usr/bin/wrenfold"
+                               << "\"/usr/bin/wrenfold\"";
+        QTest::newRow("space") << "/opt/My Apps/wrenfold"
+                               << "\"/opt/My Apps/wrenfold\"";
+        QTest::newRow("double quote") << "/opt/a\"b/wrenfold"
+                                      << "\"/opt/a\\\\\"b/wrenfold\"";
+        QTest::newRow("dollar and backtick") << "/opt/$HOME/`x`/wrenfold"
+                                             << "\"/opt/\\\\$HOME/\\\\`x\\\\`/wrenfold\"";
+        QTest::newRow("backslash") << "/opt/a\\b/wrenfold"
+                                   << "\"/opt/a\\\\\\\\b/wrenfold\"";
+        QTest::newRow("percent") << "/opt/100%/wrenfold"
+                                 << "\"/opt/100%%/wrenfold\"";
+        QTest::newRow("single quote and semicolon") << "/opt/it's;here/wrenfold"
+                                                    << "\"/opt/it's;here/wrenfold\"";
+        QTest::newRow("non-ASCII") << "/home/zoë/bin/wrenfold"
+                                   << "\"/home/zoë/bin/wrenfold\"";
+        QTest::newRow("line break") << "/opt/a\nb/wrenfold"
+                                    << "\"/opt/a\\nb/wrenfold\"";
     }
 
     void execArgument()
@@ -125,7 +132,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
 
-        const QString registerFailure = XdgAutostart(blocked, QStringLiteral("/w")).registerLoginItem();
+        const QString registerFailure =
+            XdgAutostart(blocked, QStringLiteral("/w")).registerLoginItem();
         QVERIFY(!registerFailure.isEmpty());
         QVERIFY2(registerFailure.contains(blocked), qPrintable(registerFailure));
 
@@ -150,7 +158,8 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 
         const XdgAutostart autostart;
-        QCOMPARE(autostart.entryPath(), config.path() + QStringLiteral("/autostart/wrenfold.desktop"));
+        QCOMPARE(autostart.entryPath(),
+                 config.path() + QStringLiteral("/autostart/wrenfold.desktop"));
         QVERIFY(autostart.entryText().contains(
             QStringLiteral("Exec=\"%1\"").arg(QCoreApplication::applicationFilePath())));
     }

@@ -36,8 +36,7 @@ private:
     QString migratedPath() const { return legacyPath() + QStringLiteral(".migrated"); }
 
     // One application start: the engine is created with the legacy path, and
-    // what it wrote to standard output is returned. Lines name the legacy file
-    // as "<legacy>" in the tables.
+    // what it wrote to standard output is returned.
     QString start();
     QStringList storedContents();
     void insert(const QString& content, double createdAt);
@@ -121,6 +120,7 @@ void TestLegacyHistoryMigration::migratesOnce_data()
     QTest::addColumn<bool>("moved");
     QTest::addColumn<QStringList>("stored");
 
+    // Expected lines name the legacy file "<legacy>"; its path is known only per test.
     const QString failedPrefix = QStringLiteral("[Wrenfold] JSON migration failed: ");
     const QString preserved = QStringLiteral(". File preserved at <legacy>\n");
 

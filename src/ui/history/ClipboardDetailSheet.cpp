@@ -259,6 +259,9 @@ void ClipboardDetailSheet::showText()
     if (!ranges.isEmpty()) {
         m_highlighter = new DetailTextHighlighter(
             DetailTextHighlighter::documentRanges(m_item.content, ranges), m_text->document());
+        // At once rather than on the next turn of the event loop, so the text
+        // is never shown unmarked.
+        m_highlighter->rehighlight();
     }
     m_content->setCurrentWidget(m_text);
 }

@@ -36,13 +36,11 @@ PreviewText PreviewText::cut(const QString& content, int maxLines, qsizetype max
             }
             return {content.left(end), true};
         }
+        const qsizetype next = end + lineBreakLength(content, end);
         if (line + 1 == maxLines) {
-            return {content.left(end), true};
+            return {content.left(end), next < content.size()};
         }
-        position = end + lineBreakLength(content, end);
-        if (position == content.size()) {
-            return {content, false};
-        }
+        position = next;
     }
     return {content.left(position), position < content.size()};
 }

@@ -2,132 +2,110 @@
 
 #include "core/ClipboardItemJson.h"
 
+#include <QDate>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QLocale>
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
-constexpr int indentWidth = 2;
+constexpr qsizetype chunkSize = 1 << 20;
 
-void appendIndent(QByteArray& out, int level)
+bool needsEscape(unsigned char byte)
 {
-    out.append(level * indentWidth, ' ');
+    return byte < 0x20 || byte == '"' || byte == '\\';
 }
 
 // Standard JSON escaping on UTF-8 bytes: multi-byte sequences never contain a
 // byte below 0x80, so only quote, backslash and control bytes need attention.
+// Runs of plain bytes are copied whole; most text has no byte to escape.
 void appendString(QByteArray& out, const QString& text)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
     const QByteArray utf8 = text.toUtf8();
+    const char* const begin = utf8.constData();
+    const char* const end = begin + utf8.size();
     out.append('"');
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
+    const char* run = begin;
+    for (const char* p = begin; p != end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (!needsEscape(byte)) {
+            continue;
+        }
+        out.append(run, p - run);
+        run = p + 1;
+        switch (byte) {
         case '"':
-            out.append("\\\"");
+            out.append("\\\"", 2);
             break;
         case '\\':
-            out.append("\\\\");
+            out.append("\\\\", 2);
             break;
         case '\n':
-            out.append("\\n");
+            out.append("\\n", 2);
             break;
         case '\r':
-            out.append("\\r");
+            out.append("\\r", 2);
             break;
         case '\t':
-            out.append("\\t");
+            out.append("\\t", 2);
             break;
         case '\b':
-            out.append("\\b");
+            out.append("\\b", 2);
             break;
         case '\f':
-            out.append("\\f");
+            out.append("\\f", 2);
             break;
-        default:
-            if (byte < 0x20) {
-                out.append("\\u00");
-                out.append(hexDigits[byte >> 4]);
-                out.append(hexDigits[byte & 0xF]);
-            } else {
-                out.append(c);
-            }
+        default: {
+            const char escaped[] = {'\\', 'u', '0', '0', hexDigits[byte >> 4], hexDigits[byte & 0xF]};
+            out.append(escaped, sizeof escaped);
+        }
         }
     }
+    out.append(run, end - run);
     out.append('"');
 }
 
-void appendValue(QByteArray& out, const QJsonValue& value, int level);
-
-void appendObject(QByteArray& out, const QJsonObject& object, int level)
+// The item's date as ClipboardItemJson writes it (whole seconds, UTC, "Z"),
+// computed directly: building a QJsonObject per item would double the cost of
+// a large export. Instants outside the years 1970 to 9999 are rare enough to
+// take the shared encoder's path, with its clamping.
+void appendCreatedAt(QByteArray& out, const ClipboardItem& item)
 {
-    if (object.isEmpty()) {
-        out.append("{}");
+    constexpr double lastSecond = 253402300799.0; // 9999-12-31T23:59:59Z
+    constexpr qint64 secondsPerDay = 86400;
+    const double whole = std::floor(item.createdAt);
+    if (!(whole >= 0.0 && whole <= lastSecond)) {
+        appendString(out, ClipboardItemJson::encode(item).value(QStringLiteral("createdAt")).toString());
         return;
     }
-    out.append("{\n");
-    // QJsonObject keeps its keys sorted, which is the order the file promises.
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        appendIndent(out, level + 1);
-        appendString(out, it.key());
-        out.append(": ");
-        appendValue(out, it.value(), level + 1);
-        out.append(std::next(it) == object.end() ? "\n" : ",\n");
-    }
-    appendIndent(out, level);
-    out.append('}');
+    const auto seconds = static_cast<qint64>(whole);
+    const QDate date = QDate(1970, 1, 1).addDays(seconds / secondsPerDay);
+    const qint64 secondOfDay = seconds % secondsPerDay;
+    char text[24];
+    const int length = std::snprintf(text, sizeof text, "\"%04d-%02d-%02dT%02d:%02d:%02dZ\"",
+                                     date.year(), date.month(), date.day(),
+                                     int(secondOfDay / 3600), int(secondOfDay / 60 % 60),
+                                     int(secondOfDay % 60));
+    out.append(text, length);
 }
 
-void appendArray(QByteArray& out, const QJsonArray& array, int level)
+// One item, members in alphabetical order, at the array's first level.
+void appendItem(QByteArray& out, const ClipboardItem& item)
 {
-    if (array.isEmpty()) {
-        out.append("[]");
-        return;
-    }
-    out.append("[\n");
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        appendIndent(out, level + 1);
-        appendValue(out, array.at(i), level + 1);
-        out.append(i + 1 == array.size() ? "\n" : ",\n");
-    }
-    appendIndent(out, level);
-    out.append(']');
-}
-
-void appendValue(QByteArray& out, const QJsonValue& value, int level)
-{
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        out.append(value.toBool() ? "true" : "false");
-        break;
-    case QJsonValue::Double:
-        if (std::isfinite(value.toDouble())) {
-            out.append(QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
-        } else {
-            out.append("null");
-        }
-        break;
-    case QJsonValue::String:
-        appendString(out, value.toString());
-        break;
-    case QJsonValue::Array:
-        appendArray(out, value.toArray(), level);
-        break;
-    case QJsonValue::Object:
-        appendObject(out, value.toObject(), level);
-        break;
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        out.append("null");
-        break;
-    }
+    out.append("  {\n    \"content\": ");
+    appendString(out, item.content);
+    out.append(",\n    \"createdAt\": ");
+    appendCreatedAt(out, item);
+    out.append(",\n    \"id\": \"");
+    out.append(item.idText().toLatin1());
+    out.append("\",\n    \"isSensitive\": ");
+    out.append(item.isSensitive ? "true" : "false");
+    out.append("\n  }");
 }
 
 } // namespace
@@ -141,22 +119,7 @@ QString fileName(const QDateTime& localTime)
            + QStringLiteral(".json");
 }
 
-QByteArray encode(const QList<ClipboardItem>& items)
-{
-    QByteArray out;
-    // Roughly what an item of short text takes, so that the buffer grows rarely.
-    out.reserve(items.size() * 160 + 8);
-    out.append('[');
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        out.append(i == 0 ? "\n" : ",\n");
-        appendIndent(out, 1);
-        appendObject(out, ClipboardItemJson::encode(items.at(i)), 1);
-    }
-    out.append(items.isEmpty() ? "]\n" : "\n]\n");
-    return out;
-}
-
-void write(const QString& path, const QByteArray& bytes)
+void write(const QString& path, const QList<ClipboardItem>& items)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -167,7 +130,28 @@ void write(const QString& path, const QByteArray& bytes)
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw BackupFileError(file.errorString().toStdString());
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+
+    // Written in chunks rather than built whole: a large history would
+    // otherwise need its full text in memory at once.
+    QByteArray chunk;
+    chunk.reserve(chunkSize + 4096);
+    const auto flush = [&] {
+        if (file.write(chunk) != chunk.size()) {
+            throw BackupFileError(file.errorString().toStdString());
+        }
+        chunk.resize(0);
+    };
+    chunk.append('[');
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        chunk.append(i == 0 ? "\n" : ",\n");
+        appendItem(chunk, items.at(i));
+        if (chunk.size() >= chunkSize) {
+            flush();
+        }
+    }
+    chunk.append(items.isEmpty() ? "]\n" : "\n]\n");
+    flush();
+    if (!file.commit()) {
         throw BackupFileError(file.errorString().toStdString());
     }
 }

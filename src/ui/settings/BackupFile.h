@@ -17,18 +17,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The backup file: one JSON array of items, keys sorted, indented by two
-// spaces, UTF-8. Decoding is ClipboardItemJson::decodeDocument's job.
+// The backup file: one JSON array of items in list order, the members of
+// each sorted by name and indented by two spaces per level, UTF-8. Reading it
+// back is ClipboardItemJson::decodeDocument's job.
 namespace BackupFile {
 
 // "wrenfold-backup-HH-mm-ss_dd.MM.yy.json" for the given local time.
 QString fileName(const QDateTime& localTime);
 
-QByteArray encode(const QList<ClipboardItem>& items);
-
-// Replaces `path` atomically with `bytes`, readable and writable by the user
-// alone; on failure an existing file there is left as it was.
-void write(const QString& path, const QByteArray& bytes);
+// Replaces `path` atomically with the items, the file readable and writable by
+// the user alone; on failure an existing file there is left as it was.
+void write(const QString& path, const QList<ClipboardItem>& items);
 
 QByteArray read(const QString& path);
 

@@ -81,7 +81,7 @@ void BackupSection::exportHistory()
     }
     try {
         const BusyCursor busy;
-        BackupFile::write(path, BackupFile::encode(m_store.allItems()));
+        BackupFile::write(path, m_store.allItems());
     } catch (const StorageError& error) {
         Q_EMIT bannerRequested(QStringLiteral("Export failed: ") + describe(error), true);
         return;

@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -37,11 +36,12 @@ int main(int argc, char* argv[])
         std::fputs("could not take the clipboard\n", stderr);
         return 1;
     }
-    QObject::connect(clipboard, &QClipboard::changed, &application, [clipboard](QClipboard::Mode mode) {
-        if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
-            QCoreApplication::quit();
-        }
-    });
+    QObject::connect(clipboard, &QClipboard::changed, &application,
+                     [clipboard](QClipboard::Mode mode) {
+                         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) {
+                             QCoreApplication::quit();
+                         }
+                     });
     std::puts("ready");
     std::fflush(stdout);
     return QGuiApplication::exec();

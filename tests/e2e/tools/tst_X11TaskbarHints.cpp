@@ -6,10 +6,8 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -27,18 +25,19 @@ QList<QByteArray> netWmState(const QWidget& widget)
     const char name[] = "_NET_WM_STATE";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, false, sizeof(name) - 1, name), nullptr);
-    xcb_get_property_reply_t* property = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, false, static_cast<xcb_window_t>(widget.winId()), atom->atom,
-                         XCB_ATOM_ATOM, 0, 1024),
-        nullptr);
+    xcb_get_property_reply_t* property =
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, false, static_cast<xcb_window_t>(widget.winId()),
+                                                atom->atom, XCB_ATOM_ATOM, 0, 1024),
+                               nullptr);
     QList<QByteArray> names;
     if (property != nullptr && property->format == 32) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(property));
         for (int i = 0; i < xcb_get_property_value_length(property) / 4; ++i) {
             xcb_get_atom_name_reply_t* reply =
                 xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
-            names << QByteArray(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
+            names << QByteArray(xcb_get_atom_name_name(reply),
+                                xcb_get_atom_name_name_length(reply));
             std::free(reply);
         }
     }

@@ -705,8 +705,9 @@ void TestHistoryBrowser::settingsButtonAndShortcutsOpenSettingsAndFocusSearch()
     QVERIFY(!browser.isShowingSettings());
     QCOMPARE(browser.selectedDayLabel(), march6);
 
+    // The shortcut presses the button, which shows its press before it clicks.
     QTest::keyClick(browser.view.get(), Qt::Key_Comma, Qt::ControlModifier);
-    QVERIFY(browser.isShowingSettings());
+    QTRY_VERIFY(browser.isShowingSettings());
 
     // Typing a search while the settings show selects a day and closes them.
     QTest::keyClick(browser.view.get(), Qt::Key_F, Qt::ControlModifier);

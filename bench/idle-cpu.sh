@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Measures what Wrenfold costs while nothing happens: starts the binary on a
+# private X display (the end-to-end harness), lets it settle for 5 s, then
+# reports the CPU time it used over the idle period (from /proc/<pid>/stat,
+# utime + stime) and its resident memory (VmRSS).
+#
+#   bench/idle-cpu.sh [path/to/wrenfold]     default: build/release/src/app/wrenfold
+#   IDLE_SECONDS=60                          length of the idle period
+#
+# Aims: under 0.1 s of CPU per idle minute, under 40 MB resident.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+binary="$(realpath "${1:-$here/../build/release/src/app/wrenfold}")"
+idle="${IDLE_SECONDS:-60}"
+
+python3 - "$binary" "$idle" "$here/../tests/e2e" <<'PY'
+import os, sys, time
+binary, idle, harness_dir = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+sys.path.insert(0, harness_dir)
+import harness
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime are fields 14 and 15 of the whole line; 3 is the first after ")".
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+with harness.Session(binary) as session:
+    app = session.start_app()
+    time.sleep(5)
+    start = cpu_seconds(app.pid)
+    time.sleep(idle)
+    used = cpu_seconds(app.pid) - start
+    rss = rss_kib(app.pid)
+    harness.check(app.alive(), "wrenfold ended during the measurement")
+    per_minute = used * 60 / idle
+    print(f"binary: {binary}")
+    print(f"idle CPU: {used:.3f} s over {idle:.0f} s ({per_minute:.3f} s per minute; aim < 0.1)")
+    print(f"resident memory: {rss / 1024:.1f} MB (aim < 40)")
+    app.terminate()
+PY

@@ -1,0 +1,125 @@
+#include "core/ClipboardFormatting.h"
+#include "core/ClipboardItem.h"
+#include "ui/history/ClipboardDetailSheet.h"
+#include "ui/history/PillButton.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Ranges = QList<QPair<int, int>>;
+
+ClipboardItem item(const QString& content, bool isSensitive = false)
+{
+    ClipboardItem result = ClipboardItem::create(content, 1709733600.0);
+    result.isSensitive = isSensitive;
+    return result;
+}
+
+// A sheet with a copy action that counts its calls.
+struct Sheet
+{
+    explicit Sheet(const ClipboardItem& shown, const QString& query = {})
+        : sheet(shown, query, QColor(10, 132, 255), Qt::white, [this] { ++copies; })
+    {
+        sheet.show();
+    }
+
+    int copies = 0;
+    ClipboardDetailSheet sheet;
+};
+
+} // namespace
+
+class TestClipboardDetailSheet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plainItemShowsItsWholeTextHighlighted_data();
+    void plainItemShowsItsWholeTextHighlighted();
+    void sensitiveItemIsRevealedOnlyOnRequest();
+    void copyWorksWhetherOrNotTheTextIsRevealed();
+};
+
+void TestClipboardDetailSheet::plainItemShowsItsWholeTextHighlighted_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<Ranges>("ranges");
+
+    QTest::newRow("no query") << "one two" << "" << Ranges{};
+    QTest::newRow("every match") << "one two one" << "ONE" << Ranges{{0, 3}, {8, 3}};
+    QTest::newRow("after CR LF lines") << "one\r\ntwo one" << "one" << Ranges{{0, 3}, {8, 3}};
+    // A match over a line break is marked on both lines.
+    QTest::newRow("across a line break") << "ab\ncd" << "b\nc" << Ranges{{1, 1}, {3, 1}};
+    QTest::newRow("deep in a long text")
+        << QStringLiteral("x\n").repeated(5000) + QStringLiteral("needle") << "needle"
+        << Ranges{{10000, 6}};
+}
+
+void TestClipboardDetailSheet::plainItemShowsItsWholeTextHighlighted()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, query);
+    QFETCH(Ranges, ranges);
+    Sheet sheet(item(content), query);
+
+    QCOMPARE(sheet.sheet.title(), QStringLiteral("Clipboard Item"));
+    QCOMPARE(sheet.sheet.findChild<QLabel*>(QStringLiteral("sheetTime"))->text(),
+             ClipboardFormatting::timestamp(1709733600.0));
+    QVERIFY(sheet.sheet.revealButton() == nullptr);
+    QVERIFY(!sheet.sheet.isHiddenNoticeShown());
+    QCOMPARE(sheet.sheet.textView()->toPlainText(), QString(content).replace("\r\n", "\n"));
+    QVERIFY(sheet.sheet.textView()->isReadOnly());
+    QVERIFY(sheet.sheet.textView()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    QCOMPARE(sheet.sheet.textView()->font().pixelSize(), ClipboardDetailSheet::textPixelSize);
+
+    Ranges shown;
+    for (const QTextLayout::FormatRange& range : sheet.sheet.highlights()) {
+        shown.append({range.start, range.length});
+    }
+    QCOMPARE(shown, ranges);
+}
+
+void TestClipboardDetailSheet::sensitiveItemIsRevealedOnlyOnRequest()
+{
+    Sheet sheet(item(QStringLiteral("secret token"), true), QStringLiteral("token"));
+    PillButton* reveal = sheet.sheet.revealButton();
+
+    QCOMPARE(sheet.sheet.title(), QStringLiteral("Sensitive Clipboard Item"));
+    QVERIFY(sheet.sheet.isHiddenNoticeShown());
+    QVERIFY(sheet.sheet.textView()->toPlainText().isEmpty());
+    QCOMPARE(reveal->text(), QStringLiteral("Reveal Content"));
+    QCOMPARE(reveal->symbol(), QStringLiteral("eye"));
+
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    QVERIFY(sheet.sheet.isSensitiveContentRevealed());
+    QCOMPARE(sheet.sheet.textView()->toPlainText(), QStringLiteral("secret token"));
+    QVERIFY(sheet.sheet.highlights().isEmpty());
+    QCOMPARE(reveal->text(), QStringLiteral("Hide Content"));
+    QCOMPARE(reveal->symbol(), QStringLiteral("eye.slash"));
+
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    QVERIFY(sheet.sheet.isHiddenNoticeShown());
+    QVERIFY(sheet.sheet.textView()->toPlainText().isEmpty());
+    QCOMPARE(reveal->text(), QStringLiteral("Reveal Content"));
+}
+
+void TestClipboardDetailSheet::copyWorksWhetherOrNotTheTextIsRevealed()
+{
+    Sheet sheet(item(QStringLiteral("secret"), true));
+
+    QTest::mouseClick(sheet.sheet.copyButton(), Qt::LeftButton);
+    QCOMPARE(sheet.copies, 1);
+    QTest::mouseClick(sheet.sheet.revealButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet.sheet.copyButton(), Qt::LeftButton);
+    QCOMPARE(sheet.copies, 2);
+    QVERIFY(sheet.sheet.isVisible());
+}
+
+QTEST_MAIN(TestClipboardDetailSheet)
+#include "tst_clipboarddetailsheet.moc"

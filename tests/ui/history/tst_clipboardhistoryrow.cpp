@@ -1,0 +1,253 @@
+#include "core/ClipboardItem.h"
+#include "ui/common/Colors.h"
+#include "ui/history/ClipboardHistoryRow.h"
+#include "ui/history/PreviewText.h"
+
+#include <QTest>
+
+namespace {
+
+using Part = ClipboardHistoryRow::Part;
+
+constexpr int rowWidth = 800;
+
+HistoryRowStyle style(int previewLines = 3, const QString& query = {})
+{
+    HistoryRowStyle style;
+    style.query = query;
+    style.previewLines = previewLines;
+    style.fontSize = 14;
+    style.accentColor = QColor(10, 132, 255);
+    style.accentForegroundColor = Qt::white;
+    style.textColor = Qt::black;
+    return style;
+}
+
+ClipboardItem item(const QString& content, bool isSensitive = false)
+{
+    ClipboardItem result = ClipboardItem::create(content, 1709733600.0);
+    result.isSensitive = isSensitive;
+    return result;
+}
+
+using Ranges = QList<QPair<int, int>>;
+
+Ranges rangesOf(const QList<QTextLayout::FormatRange>& formats)
+{
+    Ranges ranges;
+    for (const QTextLayout::FormatRange& format : formats) {
+        ranges.append({format.start, format.length});
+    }
+    return ranges;
+}
+
+} // namespace
+
+class TestClipboardHistoryRow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void previewIsCutBeforeLayout_data();
+    void previewIsCutBeforeLayout();
+    void linesAreLimitedWithAnEllipsis_data();
+    void linesAreLimitedWithAnEllipsis();
+    void aHugeItemIsLaidOutLikeAShortOne();
+    void matchesAreHighlightedExceptInSensitiveItems_data();
+    void matchesAreHighlightedExceptInSensitiveItems();
+    void backgroundFollowsSelectionBeforeHover_data();
+    void backgroundFollowsSelectionBeforeHover();
+    void partsDependOnSelectionMode();
+};
+
+void TestClipboardHistoryRow::previewIsCutBeforeLayout_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("maxLineLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isCut");
+
+    QTest::newRow("one short line") << "abc" << 3 << 2000 << "abc" << false;
+    QTest::newRow("fewer lines than allowed") << "a\nb" << 3 << 2000 << "a\nb" << false;
+    QTest::newRow("exactly the allowed lines") << "a\nb\nc" << 3 << 2000 << "a\nb\nc" << false;
+    QTest::newRow("lines beyond the limit") << "a\nb\nc\nd" << 3 << 2000 << "a\nb\nc" << true;
+    QTest::newRow("CR LF is one break") << "a\r\nb\r\nc" << 2 << 2000 << "a\r\nb" << true;
+    QTest::newRow("CR alone is a break") << "a\rb\rc" << 2 << 2000 << "a\rb" << true;
+    QTest::newRow("a long line is cut") << "abcdef" << 1 << 4 << "abcd" << true;
+    QTest::newRow("a cut line ends the preview") << "abcdef\nxy" << 3 << 4 << "abcd" << true;
+    QTest::newRow("a line exactly as long as allowed") << "abcd\nxy" << 3 << 4 << "abcd\nxy"
+                                                       << false;
+    QTest::newRow("a surrogate pair is never split")
+        << QStringLiteral("ab\U0001F600cd") << 1 << 3 << "ab" << true;
+    QTest::newRow("a trailing break cuts nothing") << "a\n" << 1 << 2000 << "a" << false;
+}
+
+void TestClipboardHistoryRow::previewIsCutBeforeLayout()
+{
+    QFETCH(QString, content);
+    QFETCH(int, maxLines);
+    QFETCH(int, maxLineLength);
+    QFETCH(QString, text);
+    QFETCH(bool, isCut);
+
+    const PreviewText preview = PreviewText::cut(content, maxLines, maxLineLength);
+
+    QCOMPARE(preview.text, text);
+    QCOMPARE(preview.isCut, isCut);
+}
+
+void TestClipboardHistoryRow::linesAreLimitedWithAnEllipsis_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("isSensitive");
+    QTest::addColumn<int>("previewLines");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<bool>("isElided");
+
+    QTest::newRow("short text") << "hello" << false << 3 << 1 << false;
+    QTest::newRow("first line of several") << "first\nsecond" << false << 1 << 1 << true;
+    QTest::newRow("all lines fit") << "first\nsecond" << false << 3 << 2 << false;
+    QTest::newRow("wrapped lines count") << QString("word ").repeated(400) << false << 3 << 3
+                                         << true;
+    QTest::newRow("sensitive, one line: the bullets only") << "secret" << true << 1 << 1 << true;
+    QTest::newRow("sensitive, three lines") << "secret" << true << 3 << 2 << false;
+}
+
+void TestClipboardHistoryRow::linesAreLimitedWithAnEllipsis()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, isSensitive);
+    QFETCH(int, previewLines);
+    QFETCH(int, lineCount);
+    QFETCH(bool, isElided);
+
+    const ClipboardHistoryRow row(item(content, isSensitive), style(previewLines), {}, rowWidth);
+
+    QCOMPARE(row.lineCount(), lineCount);
+    QCOMPARE(row.isElided(), isElided);
+    if (isSensitive) {
+        QCOMPARE(row.shownText(), ClipboardHistoryRow::maskedText());
+        QVERIFY(!row.shownText().contains(content));
+        QCOMPARE(row.previewColor(), Colors::secondaryLabel(ColorScheme::light));
+    } else {
+        QCOMPARE(row.previewColor(), QColor(Qt::black));
+    }
+}
+
+void TestClipboardHistoryRow::aHugeItemIsLaidOutLikeAShortOne()
+{
+    const QString huge = QString(QStringLiteral("0123456789")).repeated(500'000);
+    const QString manyLines = QStringLiteral("line\n").repeated(1'000'000);
+
+    const ClipboardHistoryRow hugeRow(item(huge), style(3), {}, rowWidth);
+    const ClipboardHistoryRow linesRow(item(manyLines), style(3), {}, rowWidth);
+    const ClipboardHistoryRow shortRow(item(QStringLiteral("a\nb\nc")), style(3), {}, rowWidth);
+
+    QVERIFY(hugeRow.shownText().size() <= PreviewText::defaultMaxLineLength);
+    QCOMPARE(linesRow.shownText(), QStringLiteral("line\nline\nline"));
+    QVERIFY(hugeRow.isElided());
+    QVERIFY(linesRow.isElided());
+    QCOMPARE(hugeRow.height(), shortRow.height());
+    QCOMPARE(linesRow.height(), shortRow.height());
+}
+
+void TestClipboardHistoryRow::matchesAreHighlightedExceptInSensitiveItems_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("isSensitive");
+    QTest::addColumn<Ranges>("ranges");
+
+    QTest::newRow("every match, any case")
+        << "ab xAB ab" << "ab" << false << Ranges{{0, 2}, {4, 2}, {7, 2}};
+    QTest::newRow("the query as typed, trimmed") << "one two" << " two " << false
+                                                << Ranges{{4, 3}};
+    QTest::newRow("across a line break") << "foo\nbar" << "o\nb" << false << Ranges{{2, 3}};
+    QTest::newRow("blank query") << "ab" << "  " << false << Ranges{};
+    QTest::newRow("sensitive item") << "ab" << "ab" << true << Ranges{};
+    QTest::newRow("sensitive item, query in the mask") << "x" << "hidden" << true << Ranges{};
+    QTest::newRow("beyond the preview") << "a\nb\nc\nneedle" << "needle" << false << Ranges{};
+}
+
+void TestClipboardHistoryRow::matchesAreHighlightedExceptInSensitiveItems()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, query);
+    QFETCH(bool, isSensitive);
+    QFETCH(Ranges, ranges);
+
+    const ClipboardHistoryRow row(item(content, isSensitive), style(3, query), {}, rowWidth);
+
+    QCOMPARE(rangesOf(row.highlights()), ranges);
+    for (const QTextLayout::FormatRange& range : row.highlights()) {
+        QCOMPARE(range.format.foreground().color(), QColor(Qt::black));
+        QCOMPARE(range.format.background().color().alphaF(), 0.85f);
+        QCOMPARE(range.format.fontWeight(), int(QFont::Bold));
+    }
+}
+
+void TestClipboardHistoryRow::backgroundFollowsSelectionBeforeHover_data()
+{
+    QTest::addColumn<bool>("isSelected");
+    QTest::addColumn<bool>("isHovered");
+    QTest::addColumn<ColorScheme>("scheme");
+    QTest::addColumn<double>("opacity");
+
+    QTest::newRow("plain") << false << false << ColorScheme::light << 0.0;
+    QTest::newRow("hovered, light") << false << true << ColorScheme::light << 0.10;
+    QTest::newRow("hovered, dark") << false << true << ColorScheme::dark << 0.18;
+    QTest::newRow("selected, light") << true << false << ColorScheme::light << 0.14;
+    QTest::newRow("selected and hovered, dark") << true << true << ColorScheme::dark << 0.24;
+}
+
+void TestClipboardHistoryRow::backgroundFollowsSelectionBeforeHover()
+{
+    QFETCH(bool, isSelected);
+    QFETCH(bool, isHovered);
+    QFETCH(ColorScheme, scheme);
+    QFETCH(double, opacity);
+    HistoryRowStyle rowStyle = style();
+    rowStyle.colorScheme = scheme;
+
+    const ClipboardHistoryRow row(item(QStringLiteral("x")), rowStyle,
+                                  {isSelected, isHovered, false}, rowWidth);
+
+    QVERIFY(qAbs(row.background().alphaF() - opacity) < 0.01);
+    if (opacity > 0) {
+        QCOMPARE(row.background().rgb(), rowStyle.accentColor.rgb());
+    }
+}
+
+void TestClipboardHistoryRow::partsDependOnSelectionMode()
+{
+    HistoryRowStyle selecting = style();
+    selecting.isSelectionMode = true;
+    const ClipboardItem shown = item(QStringLiteral("text"));
+    const ClipboardHistoryRow normal(shown, style(), {}, rowWidth);
+    const ClipboardHistoryRow copied(shown, style(), {false, false, true}, rowWidth);
+    const ClipboardHistoryRow inSelection(shown, selecting, {}, rowWidth);
+    const QRect cell(0, 0, rowWidth, normal.height());
+
+    const QRect copyButton = normal.rectOf(cell, Part::copyButton);
+    QVERIFY(!copyButton.isEmpty());
+    QVERIFY(copyButton.height() >= ClipboardHistoryRow::copyButtonMinimumHeight);
+    QCOMPARE(normal.partAt(cell, copyButton.center()), Part::copyButton);
+    QVERIFY(normal.rectOf(cell, Part::checkBox).isEmpty());
+    // The padding around the row belongs to the list, not to the row.
+    QCOMPARE(normal.partAt(cell, QPoint(cell.center().x(), cell.top() + 2)), Part::outside);
+    QCOMPARE(normal.partAt(cell, normal.rectOf(cell, Part::row).topLeft() + QPoint(2, 2)),
+             Part::row);
+    // The confirmation never reflows the row.
+    QCOMPARE(copied.height(), normal.height());
+
+    const QRect checkBox = inSelection.rectOf(cell, Part::checkBox);
+    QCOMPARE(checkBox.size(), QSize(ClipboardHistoryRow::checkBoxSize,
+                                    ClipboardHistoryRow::checkBoxSize));
+    QCOMPARE(inSelection.partAt(cell, checkBox.center()), Part::checkBox);
+    QVERIFY(inSelection.rectOf(cell, Part::copyButton).isEmpty());
+    QCOMPARE(inSelection.partAt(cell, copyButton.center()), Part::row);
+}
+
+QTEST_MAIN(TestClipboardHistoryRow)
+#include "tst_clipboardhistoryrow.moc"
