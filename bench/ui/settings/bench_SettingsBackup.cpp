@@ -110,26 +110,28 @@ void BM_ImportHistory100k(benchmark::State& state)
     }
 }
 
-// The parts of the two that are this screen's own: the file's text, and its
-// reading and decoding before the store takes over.
-void BM_EncodeBackup100k(benchmark::State& state)
+// The parts of the two that are this screen's own, without the database: the
+// file written from items in memory, and read and decoded before the store
+// takes over.
+void BM_WriteBackup100k(benchmark::State& state)
 {
     const QList<ClipboardItem> items = setup->store.store().allItems();
+    const QString path = setup->folder.filePath(QStringLiteral("written.json"));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BackupFile::encode(items));
+        BackupFile::write(path, items);
     }
 }
 
 void BM_ReadAndDecodeBackup100k(benchmark::State& state)
 {
-    const QString path = setup->folder.filePath(QStringLiteral("backup.json"));
-    BackupFile::write(path, BackupFile::encode(setup->store.store().allItems()));
+    const QString path = setup->folder.filePath(QStringLiteral("written.json"));
+    BackupFile::write(path, setup->store.store().allItems());
     for (auto _ : state) {
         benchmark::DoNotOptimize(ClipboardItemJson::decodeDocument(BackupFile::read(path)));
     }
 }
 
-BENCHMARK(BM_EncodeBackup100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WriteBackup100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadAndDecodeBackup100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExportHistory100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportHistory100k)->Unit(benchmark::kMillisecond)->Iterations(5);

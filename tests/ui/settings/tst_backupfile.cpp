@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 namespace {
@@ -28,6 +30,20 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bytes a backup of `items` consists of.
+QByteArray written(const QList<ClipboardItem>& items)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("backup.json"));
+    BackupFile::write(path, items);
+    return readAll(path);
+}
+
+ClipboardItem itemAt(double createdAt, const QString& content = QStringLiteral("x"))
+{
+    return {QUuid::createUuid(), content, createdAt, false};
+}
+
 } // namespace
 
 class TestBackupFile : public QObject
@@ -39,6 +55,9 @@ private Q_SLOTS:
     void fileNameUsesTheLocalTime();
     void encodingIsIndentedSortedAndExact();
     void everyCharacterSurvivesTheRoundTrip();
+    void datesAreWrittenAsTheItemFormWritesThem_data();
+    void datesAreWrittenAsTheItemFormWritesThem();
+    void aLargeHistoryIsWrittenWhole();
     void writingIsForTheUserAloneAndReplacesTheFile();
     void failedWriteLeavesTheExistingFile();
     void readingReportsWhatWentWrong_data();
@@ -86,8 +105,8 @@ void TestBackupFile::encodingIsIndentedSortedAndExact()
     empty.content.clear();
     empty.createdAt = 0;
     empty.isSensitive = false;
-    QCOMPARE(BackupFile::encode({item, empty}), expected);
-    QCOMPARE(BackupFile::encode({}), QByteArray("[]\n"));
+    QCOMPARE(written({item, empty}), expected);
+    QCOMPARE(written({}), QByteArray("[]\n"));
 }
 
 void TestBackupFile::everyCharacterSurvivesTheRoundTrip()
@@ -101,7 +120,7 @@ void TestBackupFile::everyCharacterSurvivesTheRoundTrip()
     content += QStringLiteral("\"\\/\x7f ü 漢 \u2028\u2029 ") + QString::fromUtf8("😀");
     const ClipboardItem item{QUuid::createUuid(), content, 1'700'000'000.0, false};
 
-    const QByteArray bytes = BackupFile::encode({item});
+    const QByteArray bytes = written({item});
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
@@ -109,20 +128,54 @@ void TestBackupFile::everyCharacterSurvivesTheRoundTrip()
     QCOMPARE(ClipboardItemJson::decodeDocument(bytes), QList<ClipboardItem>{item});
 }
 
+void TestBackupFile::datesAreWrittenAsTheItemFormWritesThem_data()
+{
+    QTest::addColumn<double>("createdAt");
+    QTest::newRow("the epoch") << 0.0;
+    QTest::newRow("a fraction is cut") << 1709647629.999;
+    QTest::newRow("end of a leap day") << 1709251199.5;
+    QTest::newRow("before 1970") << -1.5;
+    QTest::newRow("last second of 9999") << 253402300799.9;
+    QTest::newRow("beyond 9999") << 253402300800.0;
+    QTest::newRow("far before year 1") << -1e20;
+    QTest::newRow("not a number") << std::nan("");
+}
+
+void TestBackupFile::datesAreWrittenAsTheItemFormWritesThem()
+{
+    QFETCH(double, createdAt);
+    const ClipboardItem item = itemAt(createdAt);
+    const QJsonDocument document = QJsonDocument::fromJson(written({item}));
+    QCOMPARE(document.array().at(0).toObject().value("createdAt"),
+             ClipboardItemJson::encode(item).value("createdAt"));
+}
+
+void TestBackupFile::aLargeHistoryIsWrittenWhole()
+{
+    // Several chunks' worth, with a multi-megabyte item among them.
+    QList<ClipboardItem> items;
+    for (int i = 0; i < 20'000; ++i) {
+        items.append(itemAt(1'700'000'000.0 - i, QStringLiteral("item %1 \"quoted\"").arg(i)));
+    }
+    items.insert(7'000, itemAt(1'600'000'000.0, QString(3'000'000, u'\u00e9')));
+    QCOMPARE(ClipboardItemJson::decodeDocument(written(items)), items);
+}
+
 void TestBackupFile::writingIsForTheUserAloneAndReplacesTheFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("backup.json");
 
-    BackupFile::write(path, "[]\n");
+    BackupFile::write(path, {});
     QCOMPARE(modeBits(path), 0600);
     QCOMPARE(readAll(path), QByteArray("[]\n"));
 
     // A readable file already there is replaced, and not left readable by others.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                     QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    BackupFile::write(path, "[1]\n");
-    QCOMPARE(readAll(path), QByteArray("[1]\n"));
+    const ClipboardItem item = itemAt(1'700'000'000.0);
+    BackupFile::write(path, {item});
+    QCOMPARE(ClipboardItemJson::decodeDocument(readAll(path)), QList<ClipboardItem>{item});
     QCOMPARE(modeBits(path), 0600);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"backup.json"});
@@ -134,12 +187,12 @@ void TestBackupFile::failedWriteLeavesTheExistingFile()
     // A folder where the file should go cannot be replaced by a file.
     const QString path = folder.filePath("taken");
     QVERIFY(QDir(folder.path()).mkdir("taken"));
-    QVERIFY_THROWS_EXCEPTION(BackupFileError, BackupFile::write(path, "[]"));
+    QVERIFY_THROWS_EXCEPTION(BackupFileError, BackupFile::write(path, {}));
     QVERIFY(QFileInfo(path).isDir());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
     try {
-        BackupFile::write(folder.filePath("missing/backup.json"), "[]");
+        BackupFile::write(folder.filePath("missing/backup.json"), {});
         QFAIL("writing into a missing folder succeeded");
     } catch (const BackupFileError& error) {
         QVERIFY(!QString::fromUtf8(error.what()).isEmpty());

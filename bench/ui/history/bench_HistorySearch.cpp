@@ -1,0 +1,160 @@
+#include "SampleTexts.h"
+#include "TestStoreFixture.h"
+
+#include "core/ClipboardStore.h"
+#include "ui/history/ContentView.h"
+#include "ui/history/HistoryBrowserController.h"
+#include "ui/settings/ConfirmationPrompter.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int itemCount = 100'000;
+constexpr int dayCount = 366;
+
+class NeverAsked final : public ConfirmationPrompter
+{
+public:
+    bool confirm(QWidget*, const Confirmation&) override { return false; }
+};
+
+// The history window, shown offscreen, over 100,000 items spread evenly over
+// 366 days (273 a day), one in twenty of them sensitive.
+struct Setup
+{
+    Setup() : store(keepingAYear())
+    {
+        const QList<QString> texts = sampleTexts(itemCount);
+        QList<ClipboardItem> history;
+        history.reserve(itemCount);
+        const double span = (dayCount - 1) * 86'400.0;
+        for (int i = 0; i < itemCount; ++i) {
+            history.append(store.makeItem(texts[i], span * i / itemCount, i % 20 == 0));
+        }
+        store.seed(history);
+
+        ContentViewServices services;
+        services.settings = &store.settings();
+        services.store = &store.store();
+        services.prompter = &prompter;
+        view = std::make_unique<ContentView>(services);
+        view->resize(1200, 820);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get())) {
+            qFatal("the history window was never shown");
+        }
+    }
+
+    static TestStoreFixture::Options keepingAYear()
+    {
+        TestStoreFixture::Options options;
+        options.storedSettings = {{"retentionPeriod", 366}};
+        return options;
+    }
+
+    QLineEdit& search() { return *view->searchField(); }
+
+    // One key press in the search field, and the window updated and painted.
+    void type(QChar character)
+    {
+        QTest::keyClick(&search(), character.toLatin1());
+        QApplication::processEvents();
+    }
+    void erase()
+    {
+        QTest::keyClick(&search(), Qt::Key_Backspace);
+        QApplication::processEvents();
+    }
+    void setSearch(const QString& text)
+    {
+        search().setText(text);
+        QApplication::processEvents();
+    }
+
+    TestStoreFixture store;
+    NeverAsked prompter;
+    std::unique_ptr<ContentView> view;
+};
+
+Setup* setup = nullptr;
+
+// Typing the last character of a query (and, untimed, erasing it again) once
+// the day index has been read: every keystroke after the first.
+void BM_TypeOneCharacter(benchmark::State& state, QString prefix, QChar typed)
+{
+    setup->setSearch(prefix);
+    setup->type(typed);
+    setup->erase();
+    for (auto _ : state) {
+        setup->type(typed);
+        state.PauseTiming();
+        setup->erase();
+        state.ResumeTiming();
+    }
+    setup->type(typed);
+    state.counters["days"] = double(setup->view->controller().filteredDays().size());
+    state.counters["rows"] = double(setup->view->controller().itemsForSelectedDay().size());
+    setup->setSearch({});
+}
+
+// The first keystroke after the history changed: the day index is read again.
+void BM_FirstCharacterAfterAStoreChange(benchmark::State& state)
+{
+    setup->setSearch({});
+    int copy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup->store.store().add(QStringLiteral("fresh copy %1").arg(copy++));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        setup->type(u'q');
+        state.PauseTiming();
+        setup->erase();
+        state.ResumeTiming();
+    }
+}
+
+// A copy recorded while a search is shown: the window re-reads the history
+// and filters it again.
+void BM_StoreChangeWhileSearching(benchmark::State& state)
+{
+    setup->setSearch(QStringLiteral("de"));
+    int copy = 0;
+    for (auto _ : state) {
+        setup->store.store().add(QStringLiteral("another copy %1").arg(copy++));
+        QApplication::processEvents();
+    }
+    setup->setSearch({});
+}
+
+BENCHMARK_CAPTURE(BM_TypeOneCharacter, common_first_letter, QString(), QChar(u'e'))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeOneCharacter, common_word, QStringLiteral("th"), QChar(u'e'))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeOneCharacter, rare_word, QStringLiteral("deplo"), QChar(u'y'))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypeOneCharacter, no_match, QStringLiteral("zq"), QChar(u'x'))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstCharacterAfterAStoreChange)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StoreChangeWhileSearching)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Setup shared;
+    setup = &shared;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
