@@ -20,9 +20,7 @@ constexpr quint16 lockStates[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
 constexpr quint16 significantModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL |
                                          XCB_MOD_MASK_1 | XCB_MOD_MASK_3 | XCB_MOD_MASK_4 |
                                          XCB_MOD_MASK_5;
-// Held keys repeat after about 660 ms and then every 40 ms or so; a press this
-// soon after the previous one, with no release seen between, is a repeat.
-constexpr quint32 repeatWindowMs = 1000;
+constexpr int releaseWatchIntervalMs = 50;
 
 quint16 x11Modifiers(Qt::KeyboardModifiers modifiers)
 {
@@ -81,6 +79,12 @@ X11HotKeyGrabber::X11HotKeyGrabber()
         return;
     }
     m_connection = x11->connection();
+    m_releaseWatch.setInterval(releaseWatchIntervalMs);
+    QObject::connect(&m_releaseWatch, &QTimer::timeout, [this] {
+        if (!isKeyDown(m_heldKey)) {
+            release();
+        }
+    });
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(m_connection)); it.rem;
          xcb_screen_next(&it)) {
         m_roots.append(it.data->root);
@@ -193,13 +197,18 @@ const X11HotKeyGrabber::Grab* X11HotKeyGrabber::grabFor(quint8 keyCode, quint16 
     return nullptr;
 }
 
-bool X11HotKeyGrabber::isRepeat(quint8 keyCode, quint32 time) const
+bool X11HotKeyGrabber::isKeyDown(quint8 keyCode) const
 {
-    if (keyCode != m_lastPressedKey) {
-        return false;
-    }
-    return m_lastPressReleased ? time == m_lastReleaseTime
-                               : time - m_lastPressTime < repeatWindowMs;
+    const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
+        xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr),
+        &std::free);
+    return keymap && (keymap->keys[keyCode / 8] & (1 << (keyCode % 8))) != 0;
+}
+
+void X11HotKeyGrabber::release()
+{
+    m_heldKey = 0;
+    m_releaseWatch.stop();
 }
 
 bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -210,10 +219,11 @@ bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & ~0x80;
     if (type == XCB_KEY_RELEASE) {
-        const auto* release = reinterpret_cast<const xcb_key_release_event_t*>(event);
-        if (release->detail == m_lastPressedKey) {
-            m_lastPressReleased = true;
-            m_lastReleaseTime = release->time;
+        const auto* keyRelease = reinterpret_cast<const xcb_key_release_event_t*>(event);
+        if (keyRelease->detail == m_heldKey) {
+            release();
+            m_lastReleasedKey = keyRelease->detail;
+            m_lastReleaseTime = keyRelease->time;
         }
         return false;
     }
@@ -225,10 +235,10 @@ bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
     if (grab == nullptr) {
         return false;
     }
-    const bool repeat = isRepeat(press->detail, press->time);
-    m_lastPressedKey = press->detail;
-    m_lastPressTime = press->time;
-    m_lastPressReleased = false;
+    const bool repeat = press->detail == m_heldKey || (press->detail == m_lastReleasedKey &&
+                                                       press->time == m_lastReleaseTime);
+    m_heldKey = press->detail;
+    m_releaseWatch.start();
     if (!repeat) {
         // Copies: the handler may replace or remove itself and the grab.
         const HotKeyId id = grab->id;

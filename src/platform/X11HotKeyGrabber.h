@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
+#include <QTimer>
 
 struct xcb_connection_t;
 
@@ -40,7 +41,8 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void ungrab(const QList<quint8>& keyCodes, quint16 modifiers) const;
     const Grab* grabFor(quint8 keyCode, quint16 state) const;
-    bool isRepeat(quint8 keyCode, quint32 time) const;
+    bool isKeyDown(quint8 keyCode) const;
+    void release();
 
     xcb_connection_t* m_connection = nullptr;
     QList<quint32> m_roots;
@@ -48,10 +50,13 @@ private:
     Handler m_handler;
     bool m_filterInstalled = false;
 
-    // The last press of a grabbed key and whether its release was seen; held
-    // keys repeat presses (with or without releases of the same time stamp).
-    quint8 m_lastPressedKey = 0;
-    quint32 m_lastPressTime = 0;
+    // A held key repeats its press. The key of the last accepted press counts
+    // as held until its release is seen or, since the release goes to another
+    // client once our popup lets the keyboard go, until the keyboard state
+    // says it is up. Without detectable auto-repeat a repeat comes as a
+    // release and a press of the same time stamp.
+    quint8 m_heldKey = 0;
+    quint8 m_lastReleasedKey = 0;
     quint32 m_lastReleaseTime = 0;
-    bool m_lastPressReleased = true;
+    QTimer m_releaseWatch;
 };

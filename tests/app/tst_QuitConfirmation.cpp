@@ -3,6 +3,7 @@
 #include "app/QuitShortcut.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +55,13 @@ struct MessageBoxAnswer
             }
         });
     }
+};
+
+// A window that refuses every close request.
+class StubbornWindow : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
 } // namespace
@@ -132,7 +140,7 @@ private Q_SLOTS:
         QuitConfirmation confirmation(
             fixture.store(), [] { return true; }, [] { return Qt::NoModifier; });
         // A window that refuses to close must not keep the program running.
-        QWidget stubborn;
+        StubbornWindow stubborn;
         stubborn.show();
 
         bool timedOut = false;

@@ -8,6 +8,9 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double cornerRadius = 6.0;
@@ -15,14 +18,33 @@ constexpr int horizontalPadding = 14;
 constexpr int buttonHeight = 28;
 constexpr double borderedWash = 0.16;
 
-// An accent colour legible as text: light accents are darkened on light
-// backgrounds, where yellow would otherwise vanish.
-QColor legibleOn(ColorScheme scheme, const QColor& accent)
+// Relative luminance and contrast ratio as the WCAG define them.
+double luminance(const QColor& color)
 {
-    if (scheme == ColorScheme::dark || accent.lightnessF() < 0.45) {
-        return accent;
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The accent as a title on `background`, darkened or lightened until it reads
+// (a yellow title on a light window would otherwise all but vanish).
+QColor legibleOn(const QColor& background, QColor accent)
+{
+    constexpr double readableContrast = 4.5;
+    const bool darken = luminance(background) > 0.18;
+    for (int step = 0; step < 16 && contrast(accent, background) < readableContrast; ++step) {
+        accent = darken ? accent.darker(112) : accent.lighter(112);
     }
-    return QColor::fromHslF(accent.hslHueF(), accent.hslSaturationF(), 0.36f);
+    return accent;
 }
 
 } // namespace
@@ -56,8 +78,8 @@ QColor PopoverFooterButton::titleColor() const
     if (m_style == Style::prominent) {
         return Colors::accentForeground(m_settings.accentColorChoice());
     }
-    const ColorScheme scheme = Colors::colorScheme(*this);
-    return legibleOn(scheme, Colors::accent(m_settings.accentColorChoice(), scheme));
+    return legibleOn(palette().color(QPalette::Window),
+                     Colors::accent(m_settings.accentColorChoice(), Colors::colorScheme(*this)));
 }
 
 QSize PopoverFooterButton::sizeHint() const

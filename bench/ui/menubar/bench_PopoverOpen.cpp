@@ -1,0 +1,164 @@
+#include "SampleTexts.h"
+#include "TestStoreFixture.h"
+
+#include "ui/menubar/GlobalHotKeyManager.h"
+#include "ui/menubar/MenuBarController.h"
+#include "ui/menubar/MenuBarPopoverView.h"
+#include "ui/menubar/PopoverListView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int itemCount = 100'000;
+constexpr int dayCount = 366;
+
+// A key grab that hands every press straight to the handler, as the X11 one
+// does from its event filter.
+class DirectKeyGrabber final : public GlobalKeyGrabber
+{
+public:
+    int registerHotKey(QKeyCombination, const HotKeyId& id) override
+    {
+        m_id = id;
+        return 0;
+    }
+    void unregisterHotKey(const HotKeyId&) override {}
+    int installHandler(Handler handler) override
+    {
+        m_handler = std::move(handler);
+        return 0;
+    }
+    void removeHandler() override { m_handler = nullptr; }
+
+    void press() const { m_handler(m_id); }
+
+private:
+    HotKeyId m_id;
+    Handler m_handler;
+};
+
+// Notes when the popover's list has been painted.
+class PaintWatcher final : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+        }
+        return false;
+    }
+};
+
+// The tray controller and the shortcut, offscreen, over 100,000 items spread
+// over 366 days, one in twenty of them sensitive.
+struct Setup
+{
+    Setup()
+        : store(keepingAYear()),
+          controller(store.settings(), store.store(), {[] {}, [] {}}, true),
+          hotKeys(grabber, [this] { controller.togglePopover(); })
+    {
+        const QList<QString> texts = sampleTexts(itemCount);
+        QList<ClipboardItem> history;
+        history.reserve(itemCount);
+        const double span = (dayCount - 1) * 86'400.0;
+        for (int i = 0; i < itemCount; ++i) {
+            history.append(store.makeItem(texts[i], span * i / itemCount, i % 20 == 0));
+        }
+        store.seed(history);
+        controller.popover().listView()->viewport()->installEventFilter(&watcher);
+    }
+
+    static TestStoreFixture::Options keepingAYear()
+    {
+        TestStoreFixture::Options options;
+        options.storedSettings = {{"retentionPeriod", 366}};
+        return options;
+    }
+
+    void processUntilPainted()
+    {
+        watcher.painted = false;
+        while (!watcher.painted) {
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+    }
+
+    void close()
+    {
+        controller.closePopover();
+        QApplication::processEvents();
+    }
+
+    TestStoreFixture store;
+    DirectKeyGrabber grabber;
+    MenuBarController controller;
+    GlobalHotKeyManager hotKeys;
+    PaintWatcher watcher;
+};
+
+Setup* setup = nullptr;
+
+// From the hot-key press to the popover on screen with its list painted: the
+// queued toggle, the 100 newest items read, the window shown and drawn.
+void BM_HotKeyToPopoverDrawn(benchmark::State& state, QString searchText)
+{
+    setup->controller.popover().searchField()->setText(searchText);
+    for (auto _ : state) {
+        setup->grabber.press();
+        setup->processUntilPainted();
+        state.PauseTiming();
+        setup->close();
+        state.ResumeTiming();
+    }
+    setup->controller.popover().searchField()->clear();
+}
+
+// One character typed into the open popover's search, list redrawn.
+void BM_TypeOneCharacter(benchmark::State& state)
+{
+    setup->grabber.press();
+    setup->processUntilPainted();
+    QLineEdit& search = *setup->controller.popover().searchField();
+    for (auto _ : state) {
+        QTest::keyClick(&search, 'e');
+        setup->processUntilPainted();
+        state.PauseTiming();
+        search.clear();
+        setup->processUntilPainted();
+        state.ResumeTiming();
+    }
+    setup->close();
+}
+
+BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, no_search, QString())
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, search_kept_from_last_time, QStringLiteral("the"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Setup shared;
+    setup = &shared;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
