@@ -2,6 +2,7 @@
 
 #include "core/ClipboardStore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -46,8 +47,10 @@ void QuitConfirmation::requestQuit(Qt::KeyboardModifiers eventModifiers)
 
 bool QuitConfirmation::askWithMessageBox()
 {
+    // Over the window the request came from, when there is one.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Wrenfold"),
-                    QStringLiteral("Quit Wrenfold?"));
+                    QStringLiteral("Quit Wrenfold?"), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     box.setInformativeText(QStringLiteral("Clipboard monitoring will stop."));
     QPushButton* keepRunning =
         box.addButton(QStringLiteral("Keep Running"), QMessageBox::RejectRole);

@@ -2,7 +2,6 @@
 
 #include <QKeyCombination>
 #include <QtGlobal>
-
 #include <functional>
 
 // Names one registered hot key: its owner's four-character signature and a

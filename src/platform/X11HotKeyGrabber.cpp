@@ -3,13 +3,11 @@
 #include <QChar>
 #include <QCoreApplication>
 #include <QGuiApplication>
-
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 namespace {
 
@@ -72,9 +70,8 @@ QList<quint8> keyCodesFor(xcb_connection_t* connection, xcb_keysym_t keysym)
 X11HotKeyGrabber::X11HotKeyGrabber()
 {
     const auto* application = qGuiApp;
-    const auto* x11 = application
-                          ? application->nativeInterface<QNativeInterface::QX11Application>()
-                          : nullptr;
+    const auto* x11 =
+        application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (x11 == nullptr || x11->connection() == nullptr) {
         return;
     }
@@ -200,8 +197,7 @@ const X11HotKeyGrabber::Grab* X11HotKeyGrabber::grabFor(quint8 keyCode, quint16 
 bool X11HotKeyGrabber::isKeyDown(quint8 keyCode) const
 {
     const std::unique_ptr<xcb_query_keymap_reply_t, decltype(&std::free)> keymap(
-        xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr),
-        &std::free);
+        xcb_query_keymap_reply(m_connection, xcb_query_keymap(m_connection), nullptr), &std::free);
     return keymap && (keymap->keys[keyCode / 8] & (1 << (keyCode % 8))) != 0;
 }
 
@@ -235,8 +231,8 @@ bool X11HotKeyGrabber::nativeEventFilter(const QByteArray& eventType, void* mess
     if (grab == nullptr) {
         return false;
     }
-    const bool repeat = press->detail == m_heldKey || (press->detail == m_lastReleasedKey &&
-                                                       press->time == m_lastReleaseTime);
+    const bool repeat = press->detail == m_heldKey ||
+                        (press->detail == m_lastReleasedKey && press->time == m_lastReleaseTime);
     m_heldKey = press->detail;
     m_releaseWatch.start();
     if (!repeat) {

@@ -328,8 +328,9 @@ class Session:
         owner = subprocess.Popen(argv, env=self.env, stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                                  preexec_fn=_die_with_parent)
-        line = owner.stdout.readline()
-        check(line.strip() == b"ready", f"clipboard_offer failed: {owner.stderr.read()}")
+        if owner.stdout.readline().strip() != b"ready":
+            owner.wait(timeout=10)
+            raise HarnessError(f"clipboard_offer failed: {owner.stderr.read()}")
         previous = self._clipboard_owners
         self._clipboard_owners = [owner]
         for old in previous:

@@ -196,6 +196,77 @@ def test_support_folder_and_database_are_private(s):
     app.terminate()
 
 
+def open_main_window(s):
+    """Launching again while the program runs shows its main window."""
+    check(s.start_app(wait_ready=False).wait(timeout=5) == 0, "the second launch exits")
+    window = s.wait_for_window("^Wrenfold$", timeout=5)
+    s.run(["xdotool", "windowactivate", "--sync", str(window)])
+    return window
+
+
+def wait_for_quit_question(s, main_window):
+    return s.wait_until(lambda: [w for w in s.find_windows("^Wrenfold$") if w != main_window],
+                        timeout=5, message="the quit question is shown")[0]
+
+
+def test_reopen_shows_the_main_window_once(s):
+    s.start_app()
+    window = open_main_window(s)
+    open_main_window(s)
+    check(s.find_windows("^Wrenfold$") == [window], "the same single window")
+
+
+def test_hidden_dock_icon_keeps_windows_off_the_taskbar(s):
+    s.write_settings({"showDockIcon": False})
+    s.start_app()
+    window = open_main_window(s)
+    s.wait_until(lambda: "_NET_WM_STATE_SKIP_TASKBAR" in s.window_property(window, "_NET_WM_STATE"),
+                 timeout=3, message="the main window skips the taskbar")
+    check("_NET_WM_STATE_SKIP_PAGER" in s.window_property(window, "_NET_WM_STATE"), "and the pager")
+
+
+def test_shown_dock_icon_keeps_the_taskbar_entry(s):
+    s.start_app()
+    window = open_main_window(s)
+    s.stays(lambda: "SKIP_TASKBAR" not in s.window_property(window, "_NET_WM_STATE"), 1.0,
+            message="the main window has a taskbar entry")
+
+
+def test_ctrl_q_asks_and_keep_running_continues(s):
+    app = s.start_app()
+    window = open_main_window(s)
+    s.key("ctrl+q")
+    question = wait_for_quit_question(s, window)
+    s.run(["xdotool", "windowactivate", "--sync", str(question)])
+    s.key("Return")
+    s.wait_until(lambda: question not in s.find_windows("^Wrenfold$"), timeout=3,
+                 message="the question closes")
+    s.stays(app.alive, 1.0, message="the default answer keeps the program running")
+    s.copy_text("still recording")
+    s.wait_until(lambda: s.stored_contents() == ["still recording"], timeout=2,
+                 message="monitoring continues")
+
+
+def test_ctrl_q_then_quit_ends_the_program(s):
+    app = s.start_app()
+    window = open_main_window(s)
+    s.key("ctrl+q")
+    question = wait_for_quit_question(s, window)
+    s.run(["xdotool", "windowactivate", "--sync", str(question)])
+    # Two buttons: the focus moves from the default to "Quit Wrenfold".
+    s.key("Tab")
+    s.key("space")
+    check(app.wait(timeout=5) == 0, "the program ends cleanly")
+    check(s.integrity_check() == "ok", "the database is sound")
+
+
+def test_ctrl_alt_q_quits_without_asking(s):
+    app = s.start_app()
+    open_main_window(s)
+    s.key("ctrl+alt+q")
+    check(app.wait(timeout=5) == 0, "the program ends without a question")
+
+
 def test_taskbar_states_follow_the_activation_policy(s):
     result = s.run([os.path.join(s.tools, "tst_x11_taskbar_hints")], timeout=60)
     check(result.returncode == 0, f"X11 taskbar test failed:\n{result.stdout}\n{result.stderr}")

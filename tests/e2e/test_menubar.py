@@ -178,7 +178,7 @@ def test_main_window_button_opens_and_hides_the_main_window(s):
 
 
 def test_resting_on_a_row_shows_the_preview_card_beside_the_popup(s):
-    start(s, ["a long item\n" + "with several lines\n" * 5, "older"])
+    start(s, ["a long item\n" + "with several lines\n" * 30, "older"])
     wid = open_popup(s)
     px, py, _, _ = s.window_geometry(wid)
     rested = time.monotonic()
@@ -190,10 +190,20 @@ def test_resting_on_a_row_shows_the_preview_card_beside_the_popup(s):
     check(cx + cw + 8 == px, f"the card ({cx}+{cw}) sits 8 left of the popup ({px})")
     check(cy >= 30 and cy + ch <= 1000, "the card stays on the screen")
 
-    # Onto the popup's header: off the row and not onto the card.
+    # From the row onto the card (the popup holds the pointer, so it relays
+    # the moves): the card stays, and turning the wheel over it scrolls it
+    # without closing anything.
+    s.run(["xdotool", "mousemove", "--sync", str(cx + cw // 2), str(cy + ch // 2)],
+          check_status=True)
+    s.stays(lambda: s.find_windows(PREVIEW), 0.5, message="the card stays under the pointer")
+    s.run(["xdotool", "click", "5"], check_status=True)
+    s.stays(lambda: s.find_windows(PREVIEW) and s.find_windows(POPUP), 0.5,
+            message="the wheel closes nothing")
+
+    # Onto the popup's header: off the card and onto no row.
     s.run(["xdotool", "mousemove", "--sync", str(px + 200), str(py + 20)], check_status=True)
     s.wait_until(lambda: not s.find_windows(PREVIEW), timeout=1,
-                 message="the card closes shortly after the pointer leaves the row")
+                 message="the card closes shortly after the pointer leaves it")
 
 
 def test_shortcut_held_by_another_application_leaves_the_tray_working(s):

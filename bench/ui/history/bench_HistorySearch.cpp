@@ -45,7 +45,8 @@ struct Setup
         view = std::make_unique<ContentView>(services);
         view->resize(1200, 820);
         view->show();
-        if (!QTest::qWaitForWindowExposed(view.get())) {
+        QApplication::setActiveWindow(view.get());
+        if (!QTest::qWaitForWindowActive(view.get())) {
             qFatal("the history window was never shown");
         }
     }
@@ -102,21 +103,28 @@ void BM_TypeOneCharacter(benchmark::State& state, QString prefix, QChar typed)
     setup->setSearch({});
 }
 
-// The first keystroke after the history changed: the day index is read again.
-void BM_FirstCharacterAfterAStoreChange(benchmark::State& state)
+// The first keystroke after the history changed, with the focus in the
+// search field. Typed at once, it reads the history the change invalidated;
+// typed after the window was idle for a moment, it finds it read ahead.
+void BM_FirstCharacterAfterAStoreChange(benchmark::State& state, bool idleBefore)
 {
     setup->setSearch({});
+    setup->search().setFocus(Qt::OtherFocusReason);
     int copy = 0;
     for (auto _ : state) {
         state.PauseTiming();
         setup->store.store().add(QStringLiteral("fresh copy %1").arg(copy++));
         QApplication::processEvents();
+        while (idleBefore && setup->view->controller().isReadingAhead()) {
+            QApplication::processEvents();
+        }
         state.ResumeTiming();
         setup->type(u'q');
         state.PauseTiming();
         setup->erase();
         state.ResumeTiming();
     }
+    setup->search().clearFocus();
 }
 
 // A copy recorded while a search is shown: the window re-reads the history
@@ -140,7 +148,12 @@ BENCHMARK_CAPTURE(BM_TypeOneCharacter, rare_word, QStringLiteral("deplo"), QChar
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TypeOneCharacter, no_match, QStringLiteral("zq"), QChar(u'x'))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstCharacterAfterAStoreChange)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstCharacterAfterAStoreChange, typed_at_once, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_FirstCharacterAfterAStoreChange, typed_after_idle, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_StoreChangeWhileSearching)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "SampleTexts.h"
 #include "TestStoreFixture.h"
-
 #include "ui/menubar/GlobalHotKeyManager.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/MenuBarPopoverView.h"
@@ -9,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -63,8 +61,11 @@ protected:
 struct Setup
 {
     Setup()
-        : store(keepingAYear()),
-          controller(store.settings(), store.store(), {[] {}, [] {}}, true),
+        : store(keepingAYear()), controller(store.settings(), store.store(),
+                                            {[] {},
+                                             [] {
+                                             }},
+                                            true),
           hotKeys(grabber, [this] { controller.togglePopover(); })
     {
         const QList<QString> texts = sampleTexts(itemCount);
@@ -141,8 +142,7 @@ void BM_TypeOneCharacter(benchmark::State& state)
     setup->close();
 }
 
-BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, no_search, QString())
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, no_search, QString())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, search_kept_from_last_time, QStringLiteral("the"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMillisecond);

@@ -201,6 +201,7 @@ QWidget* ContentView::makeSidebar()
     m_search->addAction(new QAction(m_search), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_controller->setSearchText(text); });
+    m_search->installEventFilter(this);
     layout->addWidget(m_search);
 
     m_sidebarContent = new QStackedWidget(sidebar);
@@ -509,6 +510,16 @@ void ContentView::updateSymbols()
     QPalette destructive;
     destructive.setColor(QPalette::ButtonText, Colors::toQColor(ThemePalette::systemRed(scheme)));
     m_deleteButton->setPalette(destructive);
+}
+
+bool ContentView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search && event->type() == QEvent::FocusIn) {
+        m_controller->keepSearchIndexWarm(true);
+    } else if (watched == m_search && event->type() == QEvent::FocusOut) {
+        m_controller->keepSearchIndexWarm(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ContentView::changeEvent(QEvent* event)

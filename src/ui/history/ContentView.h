@@ -57,6 +57,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ContentView(const ContentViewServices& services, AppSettings& settings, ClipboardStore& store,

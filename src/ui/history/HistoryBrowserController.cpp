@@ -35,10 +35,20 @@ private:
     HistoryBrowserController& m_controller;
 };
 
+namespace {
+
+// About four milliseconds of reading per slice with a year of history.
+constexpr int readAheadDaysPerSlice = 8;
+
+} // namespace
+
 HistoryBrowserController::HistoryBrowserController(ClipboardStore& store, AppSettings& settings,
                                                    QObject* parent)
     : QObject(parent), m_store(store), m_searchIndex(store)
 {
+    m_readAhead.setInterval(0);
+    connect(&m_readAhead, &QTimer::timeout, this, &HistoryBrowserController::readAheadSlice);
+
     const auto rebuildWhenIdle = [this] {
         if (m_actionDepth > 0) {
             m_rebuildPending = true;
@@ -240,6 +250,9 @@ void HistoryBrowserController::rebuild()
 {
     ActionScope scope(*this);
     m_searchIndex.invalidate();
+    if (m_keepSearchIndexWarm) {
+        m_readAhead.start();
+    }
     const QList<QDateTime> dayBuckets = m_store.dayBuckets();
     const bool dayListChanged = dayBuckets != m_dayBuckets;
     m_dayBuckets = dayBuckets;
@@ -249,6 +262,23 @@ void HistoryBrowserController::rebuild()
         removeDeletedIDsFromSelection();
     }
     readItems();
+}
+
+void HistoryBrowserController::keepSearchIndexWarm(bool keep)
+{
+    m_keepSearchIndexWarm = keep;
+    if (keep) {
+        m_readAhead.start();
+    } else {
+        m_readAhead.stop();
+    }
+}
+
+void HistoryBrowserController::readAheadSlice()
+{
+    if (!m_searchIndex.readAhead(m_dayBuckets, readAheadDaysPerSlice)) {
+        m_readAhead.stop();
+    }
 }
 
 void HistoryBrowserController::readDays()

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QUuid>
 
 #include <optional>
@@ -74,6 +75,12 @@ public:
     // change of the store or the settings.
     void rebuild();
 
+    // While kept warm (the search field has the focus), the history a search
+    // reads is read ahead in short slices whenever the event loop is idle, so
+    // that the first keystroke after a change of the store need not read it.
+    void keepSearchIndexWarm(bool keep);
+    bool isReadingAhead() const { return m_readAhead.isActive(); }
+
 Q_SIGNALS:
     void changed();
 
@@ -82,10 +89,13 @@ private:
 
     void readDays();
     void readItems();
+    void readAheadSlice();
     QString normalizedQuery() const;
 
     ClipboardStore& m_store;
     HistorySearchIndex m_searchIndex;
+    QTimer m_readAhead;
+    bool m_keepSearchIndexWarm = false;
     int m_actionDepth = 0;
     bool m_rebuildPending = false;
 

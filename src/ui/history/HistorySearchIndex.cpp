@@ -44,6 +44,22 @@ QList<ClipboardItem> HistorySearchIndex::matchingItems(const QDateTime& day,
     return matching;
 }
 
+bool HistorySearchIndex::readAhead(const QList<QDateTime>& days, int maxDays)
+{
+    int read = 0;
+    for (const QDateTime& day : days) {
+        if (m_itemsByDay.contains(day.toMSecsSinceEpoch())) {
+            continue;
+        }
+        if (read == maxDays) {
+            return true;
+        }
+        itemsOf(day);
+        ++read;
+    }
+    return false;
+}
+
 const QList<ClipboardItem>& HistorySearchIndex::itemsOf(const QDateTime& day)
 {
     const qint64 key = day.toMSecsSinceEpoch();

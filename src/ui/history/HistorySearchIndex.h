@@ -26,6 +26,10 @@ public:
     // The items of `day` that match, newest first.
     QList<ClipboardItem> matchingItems(const QDateTime& day, const QString& normalizedQuery);
 
+    // Reads at most `maxDays` days of `days` not read yet, so that the first
+    // keystroke of a search finds them in memory; answers whether days remain.
+    bool readAhead(const QList<QDateTime>& days, int maxDays);
+
 private:
     const QList<ClipboardItem>& itemsOf(const QDateTime& day);
 

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QMetaObject>
-
 #include <cstdio>
 
 namespace {
@@ -35,8 +34,8 @@ quint32 wrenfoldHotKeySignature()
     return signature;
 }
 
-GlobalHotKeyManager::GlobalHotKeyManager(GlobalKeyGrabber& grabber,
-                                         std::function<void()> onHotKey, QObject* parent)
+GlobalHotKeyManager::GlobalHotKeyManager(GlobalKeyGrabber& grabber, std::function<void()> onHotKey,
+                                         QObject* parent)
     : QObject(parent), m_grabber(grabber), m_onHotKey(std::move(onHotKey))
 {
     registerDefaultShortcut();

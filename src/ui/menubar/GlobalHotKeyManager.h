@@ -5,7 +5,6 @@
 #include <QKeyCombination>
 #include <QObject>
 #include <QStringView>
-
 #include <functional>
 
 // The four-character code of a text: its first four UTF-8 bytes (fewer for a

@@ -38,16 +38,15 @@ QPixmap trayPixmap(int size, const QColor& glyph, const QColor& halo)
 
 } // namespace
 
-MenuBarController::MenuBarController(AppSettings& settings, ClipboardStore& store,
-                                     Actions actions, bool translucentWindows, QObject* parent)
+MenuBarController::MenuBarController(AppSettings& settings, ClipboardStore& store, Actions actions,
+                                     bool translucentWindows, QObject* parent)
     : QObject(parent), m_settings(settings), m_store(store), m_actions(std::move(actions)),
       m_statusItem(new QSystemTrayIcon(this))
 {
     setupPopover(translucentWindows);
     updateStatusItemAppearance();
     m_statusItem->setToolTip(QStringLiteral("Clipboard History"));
-    connect(m_statusItem, &QSystemTrayIcon::activated, this,
-            &MenuBarController::statusItemClicked);
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, &MenuBarController::statusItemClicked);
     m_statusItem->show();
     observeSettings();
     qApp->installEventFilter(this);
@@ -73,7 +72,8 @@ void MenuBarController::setShared(MenuBarController* controller)
 
 void MenuBarController::setupPopover(bool translucentWindows)
 {
-    m_previewPanel = std::make_unique<MenuBarPreviewPanelController>(m_settings, translucentWindows);
+    m_previewPanel =
+        std::make_unique<MenuBarPreviewPanelController>(m_settings, translucentWindows);
     MenuBarPopoverView::Callbacks callbacks{
         .onToggleMainWindow = [this] { m_actions.toggleMainWindow(); },
         .onClosePopover = [this] { closePopover(); },
@@ -181,7 +181,7 @@ QPoint MenuBarController::popoverPosition() const
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect available =
-        screen != nullptr ? screen->availableGeometry() : QRect(anchor.topLeft(), m_popover->size());
+    const QRect available = screen != nullptr ? screen->availableGeometry()
+                                              : QRect(anchor.topLeft(), m_popover->size());
     return PopoverPlacement::position(anchor, m_popover->size(), available);
 }

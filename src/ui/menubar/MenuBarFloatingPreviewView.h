@@ -24,8 +24,8 @@ public:
 
     // Shows the item at the card's size, in the appearance of the widget's
     // palette (the panel applies the theme first).
-    void showItem(const ClipboardItem& item, const PreviewPanelLayout::Card& card,
-                  ThemeMode theme, AccentColorChoice accent);
+    void showItem(const ClipboardItem& item, const PreviewPanelLayout::Card& card, ThemeMode theme,
+                  AccentColorChoice accent);
 
     QPlainTextEdit* textView() const { return m_text; }
 

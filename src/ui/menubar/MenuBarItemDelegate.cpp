@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QtMath>
-
 #include <algorithm>
 
 namespace {
@@ -181,13 +180,15 @@ void MenuBarItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QFont textFont = MenuBarFonts::monospaced(textPixelSize);
     const TextLine line = textLine(item);
     const QList<QTextLayout::FormatRange> highlights =
-        item.isSensitive ? QList<QTextLayout::FormatRange>()
-                         : HighlightFormatter::formatRanges(line.text, m_model.searchText(), scheme);
+        item.isSensitive
+            ? QList<QTextLayout::FormatRange>()
+            : HighlightFormatter::formatRanges(line.text, m_model.searchText(), scheme);
     painter->setPen(item.isSensitive ? secondary : option.palette.color(QPalette::Text));
     drawCutLine(*painter, content.topLeft(), content.width(), line, highlights, textFont);
 
     const qreal metaTop = content.top() + QFontMetricsF(textFont).height() + lineSpacing;
-    paintMetaLine(*painter, QRectF(content.left(), metaTop, content.width(), content.bottom() - metaTop),
+    paintMetaLine(*painter,
+                  QRectF(content.left(), metaTop, content.width(), content.bottom() - metaTop),
                   item, secondary);
 
     QColor divider = option.palette.color(QPalette::Text);
@@ -213,8 +214,8 @@ void MenuBarItemDelegate::paintMetaLine(QPainter& painter, const QRectF& rect,
     }
     const int iconSize = qRound(metrics.height() * 0.85);
     qreal x = rect.left() + metrics.horizontalAdvance(time) + metaSpacing;
-    const QPixmap icon =
-        Icons::pixmap(QStringLiteral("eye.slash"), secondary, iconSize, painter.device()->devicePixelRatioF());
+    const QPixmap icon = Icons::pixmap(QStringLiteral("eye.slash"), secondary, iconSize,
+                                       painter.device()->devicePixelRatioF());
     painter.drawPixmap(QPointF(x, rect.center().y() - iconSize / 2.0), icon);
     x += iconSize + 3;
     painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()),

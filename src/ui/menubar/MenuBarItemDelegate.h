@@ -5,7 +5,6 @@
 #include <QStyledItemDelegate>
 #include <QUuid>
 #include <QVariantAnimation>
-
 #include <optional>
 
 class AppSettings;

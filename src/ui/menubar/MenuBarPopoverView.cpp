@@ -21,7 +21,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
 #include <utility>
 
 namespace {
@@ -45,8 +44,8 @@ void setTextColor(QWidget* widget, const QColor& color)
 } // namespace
 
 MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& store,
-                                       MenuBarPreviewPanelController& preview,
-                                       Callbacks callbacks, QWidget* parent)
+                                       MenuBarPreviewPanelController& preview, Callbacks callbacks,
+                                       QWidget* parent)
     : ThemedBackgroundWidget(BackgroundSurface::popover, settings, parent), m_settings(settings),
       m_store(store), m_preview(preview), m_callbacks(std::move(callbacks)),
       m_model(new RecentItemsModel(this))
@@ -77,8 +76,7 @@ MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& st
     layout->addWidget(buildFooter());
 
     m_hoverPreviewTimer.setSingleShot(true);
-    connect(&m_hoverPreviewTimer, &QTimer::timeout, this,
-            &MenuBarPopoverView::showPendingPreview);
+    connect(&m_hoverPreviewTimer, &QTimer::timeout, this, &MenuBarPopoverView::showPendingPreview);
 
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_model->setSearchText(text);
@@ -159,11 +157,11 @@ QWidget* MenuBarPopoverView::buildEmptyState()
 QWidget* MenuBarPopoverView::buildFooter()
 {
     auto* footer = new QWidget(this);
-    m_mainWindowButton = new PopoverFooterButton(
-        QString(), PopoverFooterButton::Style::prominent, {0.2, 10, 4}, m_settings, footer);
-    m_settingsButton = new PopoverFooterButton(QStringLiteral("Settings"),
-                                               PopoverFooterButton::Style::bordered,
-                                               {0.12, 8, 2}, m_settings, footer);
+    m_mainWindowButton = new PopoverFooterButton(QString(), PopoverFooterButton::Style::prominent,
+                                                 {0.2, 10, 4}, m_settings, footer);
+    m_settingsButton =
+        new PopoverFooterButton(QStringLiteral("Settings"), PopoverFooterButton::Style::bordered,
+                                {0.12, 8, 2}, m_settings, footer);
     connect(m_mainWindowButton, &QPushButton::clicked, this, [this] {
         m_callbacks.onToggleMainWindow();
         m_callbacks.onClosePopover();
@@ -255,8 +253,7 @@ bool MenuBarPopoverView::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseMove) {
         m_preview.trackPointer(static_cast<QMouseEvent*>(event)->globalPosition());
-    } else if (event->type() == QEvent::Wheel &&
-               static_cast<QWidget*>(watched)->window() == this) {
+    } else if (event->type() == QEvent::Wheel && static_cast<QWidget*>(watched)->window() == this) {
         return m_preview.deliverWheel(*static_cast<QWheelEvent*>(event));
     }
     return false;

@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QTimer>
 #include <QUuid>
-
 #include <functional>
 #include <optional>
 

@@ -66,8 +66,8 @@ void MenuBarPreviewPanelController::showPreview(const ClipboardItem& item,
     panel.card().showItem(item, card, theme, m_settings.accentColorChoice());
     panel.fitCard(card);
     panel.move(PreviewPanelLayout::panelPosition(popoverWindow.frameGeometry(),
-                                                 PreviewPanelLayout::panelSize(card.size),
-                                                 rowFrame, visibleFrame(popoverWindow)));
+                                                 PreviewPanelLayout::panelSize(card.size), rowFrame,
+                                                 visibleFrame(popoverWindow)));
     m_shownItemId = item.id;
     panel.show();
     panel.raise();

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QRect>
 #include <QTimer>
-
 #include <memory>
 #include <optional>
 

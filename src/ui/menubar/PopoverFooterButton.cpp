@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -49,11 +48,9 @@ QColor legibleOn(const QColor& background, QColor accent)
 
 } // namespace
 
-PopoverFooterButton::PopoverFooterButton(const QString& title, Style style,
-                                         Shadow auroraShadow, AppSettings& settings,
-                                         QWidget* parent)
-    : QPushButton(title, parent), m_style(style), m_auroraShadow(auroraShadow),
-      m_settings(settings)
+PopoverFooterButton::PopoverFooterButton(const QString& title, Style style, Shadow auroraShadow,
+                                         AppSettings& settings, QWidget* parent)
+    : QPushButton(title, parent), m_style(style), m_auroraShadow(auroraShadow), m_settings(settings)
 {
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
@@ -69,7 +66,8 @@ PopoverFooterButton::PopoverFooterButton(const QString& title, Style style,
 
 QColor PopoverFooterButton::fillColor() const
 {
-    const QColor accent = Colors::accent(m_settings.accentColorChoice(), Colors::colorScheme(*this));
+    const QColor accent =
+        Colors::accent(m_settings.accentColorChoice(), Colors::colorScheme(*this));
     return m_style == Style::prominent ? accent : Colors::withOpacity(accent, borderedWash);
 }
 

@@ -16,7 +16,11 @@ class PopoverFooterButton : public QPushButton
     Q_OBJECT
 
 public:
-    enum class Style { prominent, bordered };
+    enum class Style
+    {
+        prominent,
+        bordered
+    };
 
     struct Shadow
     {

@@ -22,8 +22,7 @@ void PopoverListView::setModel(QAbstractItemModel* model)
     QListView::setModel(model);
     // The rows are about to be replaced: the pointer leaves the old one while
     // its index still names it.
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { setHovered({}); });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { setHovered({}); });
 }
 
 QRect PopoverListView::rowFrameInScreen(const QModelIndex& index) const

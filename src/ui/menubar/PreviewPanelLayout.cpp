@@ -1,7 +1,6 @@
 #include "ui/menubar/PreviewPanelLayout.h"
 
 #include <QTextBoundaryFinder>
-
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +25,8 @@ static_assert(saturatingCharacters > scrollAboveCharacters);
 
 const QString& sensitivePreviewText()
 {
-    static const QString text = QString(24, QChar(0x2022)) + QStringLiteral("\nSensitive item hidden");
+    static const QString text =
+        QString(24, QChar(0x2022)) + QStringLiteral("\nSensitive item hidden");
     return text;
 }
 

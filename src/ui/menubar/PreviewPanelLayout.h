@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-
 #include <optional>
 
 // The size and place of the hover preview card, decided from character and

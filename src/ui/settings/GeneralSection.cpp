@@ -38,7 +38,8 @@ QWidget* makeShortcutInfo()
     note->setFont(SettingsFonts::caption());
     note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     note->setWordWrap(true);
-    note->setMaximumWidth(300);
+    note->setMinimumWidth(260);
+    note->setMaximumWidth(320);
     layout->addWidget(note, 0, Qt::AlignRight);
     return info;
 }

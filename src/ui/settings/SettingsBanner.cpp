@@ -9,10 +9,34 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 constexpr double cornerRadius = 12.0;
 constexpr double fillOpacity = 0.88;
+// What white text needs from its plate to read well (WCAG AA for small text).
+constexpr double legibleContrast = 4.5;
+
+double relativeLuminance(const QColor& color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+// The standard red and green are bright; white text on them is hard to read.
+// Deepens the tint, keeping its hue, until white text reads well on it.
+QColor deepenedForWhiteText(QColor color)
+{
+    for (int step = 0; step < 20 && SettingsBanner::whiteTextContrast(color) < legibleContrast;
+         ++step) {
+        color = color.darker(106);
+    }
+    return color;
+}
 
 } // namespace
 
@@ -52,9 +76,14 @@ void SettingsBanner::showMessage(const QString& message, bool isError)
 QColor SettingsBanner::fillColor() const
 {
     const ColorScheme scheme = Colors::colorScheme(*this);
-    const Rgba fill =
+    const Rgba tint =
         m_isError ? ThemePalette::systemRed(scheme) : ThemePalette::systemGreen(scheme);
-    return Colors::toQColor(fill.withAlpha(fillOpacity));
+    return Colors::withOpacity(deepenedForWhiteText(Colors::toQColor(tint)), fillOpacity);
+}
+
+double SettingsBanner::whiteTextContrast(const QColor& plate)
+{
+    return 1.05 / (relativeLuminance(plate) + 0.05);
 }
 
 void SettingsBanner::setShadowed(bool shadowed)

@@ -26,7 +26,10 @@ public:
     QString message() const { return m_message; }
     // Kept after the banner goes away, like the colour it last had.
     bool isError() const { return m_isError; }
+    // Red or green, deep enough for the white text, at opacity 0.88.
     QColor fillColor() const;
+    // The contrast ratio of white text on an opaque plate of this colour.
+    static double whiteTextContrast(const QColor& plate);
 
     // Aurora themes lift the banner with a soft shadow.
     void setShadowed(bool shadowed);

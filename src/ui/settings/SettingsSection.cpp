@@ -15,6 +15,8 @@ namespace {
 
 constexpr int rowHorizontalPadding = 14;
 constexpr int rowVerticalPadding = 8;
+// Rows of plain text are as tall as rows with a control, so the card keeps one rhythm.
+constexpr int rowMinimumHeight = 42;
 constexpr double cardRadius = 10.0;
 // Set on rows that explain the row above them: no separator between the two.
 constexpr const char* helpTextProperty = "settingsHelpText";
@@ -110,6 +112,7 @@ QWidget* SettingsSection::addRow(const QString& label, QWidget* control)
     layout->setContentsMargins(rowHorizontalPadding, rowVerticalPadding, rowHorizontalPadding,
                                rowVerticalPadding);
     layout->setSpacing(12);
+    row->setMinimumHeight(rowMinimumHeight);
     auto* labelWidget = new QLabel(label, row);
     labelWidget->setBuddy(control);
     layout->addWidget(labelWidget, 0, Qt::AlignVCenter);

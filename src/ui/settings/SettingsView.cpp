@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "settings/ThemePalette.h"
+#include "ui/common/Colors.h"
 #include "ui/common/ThemeApplier.h"
 #include "ui/settings/AboutSection.h"
 #include "ui/settings/AppearanceSection.h"
@@ -18,8 +19,10 @@
 #include "ui/settings/SettingsFonts.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,9 +119,9 @@ QWidget* SettingsView::makeForm(const SettingsViewServices& services)
     m_form->viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget(m_form);
-    content->setAutoFillBackground(false);
     auto* sections = new QVBoxLayout(content);
-    sections->setContentsMargins(0, 0, 0, 0);
+    // Room between the cards and the scroll bar.
+    sections->setContentsMargins(0, 0, 10, 0);
     sections->setSpacing(sectionSpacing);
 
     auto* dataBoard = new DataBoardSection(m_settings, *prompter, content);
@@ -135,7 +138,35 @@ QWidget* SettingsView::makeForm(const SettingsViewServices& services)
     sections->addStretch(1);
 
     m_form->setWidget(content);
+    // setWidget() makes the content fill its background; it must stay clear.
+    content->setAutoFillBackground(false);
+    styleScrollBar();
     return m_form;
+}
+
+void SettingsView::changeEvent(QEvent* event)
+{
+    ThemedBackgroundWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_form != nullptr) {
+        styleScrollBar();
+    }
+}
+
+// A slim handle on a clear track, so the scroll bar does not cut a grey strip
+// through the themed background.
+void SettingsView::styleScrollBar()
+{
+    const QColor handle = Colors::secondaryLabel(Colors::colorScheme(*this));
+    const QString sheet =
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 4px;"
+                       " min-height: 32px; margin: 0 2px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+                       " { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                       " { background: transparent; }")
+            .arg(Colors::withOpacity(handle, 0.6).name(QColor::HexArgb));
+    m_form->verticalScrollBar()->setStyleSheet(sheet);
 }
 
 void SettingsView::showBanner(const QString& message, bool isError)

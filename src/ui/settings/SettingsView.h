@@ -56,11 +56,15 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     SettingsView(const SettingsViewServices& services, AppSettings& settings,
                  ClipboardStore& store, bool isEmbedded, QWidget* parent);
     QWidget* makeHeader();
     QWidget* makeForm(const SettingsViewServices& services);
+    void styleScrollBar();
 
     bool m_isEmbedded;
     AppSettings& m_settings;

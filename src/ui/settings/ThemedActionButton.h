@@ -26,17 +26,16 @@ public:
 
     static QColor red(ColorScheme scheme);
 
-    Role role() const { return m_role; }
-    // The effective tint and the colour of the title drawn on it.
+    // The effective tint in the button's current appearance.
     QColor tintColor() const;
-    QColor titleColorOnTint() const;
-    bool isProminent() const;
 
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor titleColorOnTint() const;
+    bool isProminent() const;
     void restyle();
 
     AppSettings& m_settings;

@@ -4,13 +4,12 @@
 //                                 application would, prints "ready" (or "failed N"
 //                                 with the X error code) and keeps it until killed
 //     x11_keys locks              prints "caps=0|1 num=0|1", the lock states now
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
 
 namespace {
 

@@ -1,12 +1,10 @@
 #include "StdoutCapture.h"
-
 #include "platform/X11HotKeyGrabber.h"
 #include "ui/menubar/GlobalHotKeyManager.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-
 #include <thread>
 
 namespace {
@@ -109,12 +107,10 @@ void TestGlobalHotKeyManager::registration_data()
     QTest::addColumn<bool>("registered");
 
     QTest::newRow("granted") << 0 << 0 << "" << QStringList{"register", "install"} << true;
-    QTest::newRow("held by another client")
-        << 10 << 0 << "Failed to register global hotkey: 10\n" << QStringList{"register"}
-        << false;
-    QTest::newRow("no X11 display")
-        << -1 << 0 << "Failed to register global hotkey: -1\n" << QStringList{"register"}
-        << false;
+    QTest::newRow("held by another client") << 10 << 0 << "Failed to register global hotkey: 10\n"
+                                            << QStringList{"register"} << false;
+    QTest::newRow("no X11 display") << -1 << 0 << "Failed to register global hotkey: -1\n"
+                                    << QStringList{"register"} << false;
     QTest::newRow("handler refused: the key is released again")
         << 0 << -3 << "Failed to install hotkey event handler: -3\n"
         << QStringList{"register", "install", "unregister"} << false;
@@ -141,8 +137,8 @@ void TestGlobalHotKeyManager::registration()
     QCOMPARE(bool(grabber.handler), registered);
     if (registered) {
         const QKeyCombination altShiftV(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_V);
-        QCOMPARE(grabber.registered, (QList<std::pair<QKeyCombination, HotKeyId>>{
-                                         {altShiftV, ownHotKey}}));
+        QCOMPARE(grabber.registered,
+                 (QList<std::pair<QKeyCombination, HotKeyId>>{{altShiftV, ownHotKey}}));
     } else {
         QVERIFY(grabber.registered.isEmpty());
     }

@@ -1,5 +1,4 @@
 #include "TestStoreFixture.h"
-
 #include "settings/AppSettings.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/MenuBarPopoverView.h"
@@ -22,7 +21,10 @@ public:
     explicit Controller(StoreFixtureBase& fixture)
         : controller(fixture.settings(), fixture.store(),
                      {.toggleMainWindow = [this] { actions.append("toggleMainWindow"); },
-                      .openSettings = [this] { actions.append("openSettings"); }},
+                      .openSettings =
+                          [this] {
+                              actions.append("openSettings");
+                          }},
                      true)
     {
     }

@@ -1,6 +1,5 @@
 #include "FakeStoreFixture.h"
 #include "TestStoreFixture.h"
-
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
 #include "ui/common/Colors.h"
@@ -37,7 +36,10 @@ public:
                         events.append("close");
                         view.hide();
                     },
-                .onOpenSettings = [this] { events.append("settings"); }})
+                .onOpenSettings =
+                    [this] {
+                        events.append("settings");
+                    }})
     {
     }
 
@@ -56,8 +58,8 @@ public:
     {
         QWidget* viewport = list().viewport();
         const QPoint position = rowCentre(row);
-        QMouseEvent move(QEvent::MouseMove, position, viewport->mapToGlobal(position),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, position, viewport->mapToGlobal(position), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &move);
     }
 
@@ -196,11 +198,12 @@ void TestMenuBarPopoverView::typingFiltersAtOnce_data()
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("blanks list everything in the searching form")
-        << "   " << "Searching 3 matches" << QStringList{"aBc", "nothing", "xabcx"};
-    QTest::newRow("letter case is ignored") << "ABC" << "Searching 2 matches"
-                                            << QStringList{"aBc", "xabcx"};
-    QTest::newRow("no match shows the empty state") << "zzz" << "Searching 0 matches"
-                                                    << QStringList();
+        << "   "
+        << "Searching 3 matches" << QStringList{"aBc", "nothing", "xabcx"};
+    QTest::newRow("letter case is ignored") << "ABC"
+                                            << "Searching 2 matches" << QStringList{"aBc", "xabcx"};
+    QTest::newRow("no match shows the empty state") << "zzz"
+                                                    << "Searching 0 matches" << QStringList();
 }
 
 void TestMenuBarPopoverView::typingFiltersAtOnce()
@@ -316,8 +319,8 @@ void TestMenuBarPopoverView::footerShadowsOnlyUnderAurora_data()
     QTest::addColumn<bool>("shadowed");
 
     for (const ThemeMode theme : allCases<ThemeMode>()) {
-        const bool aurora = theme != ThemeMode::system && theme != ThemeMode::light &&
-                            theme != ThemeMode::dark;
+        const bool aurora =
+            theme != ThemeMode::system && theme != ThemeMode::light && theme != ThemeMode::dark;
         QTest::newRow(qPrintable(rawValue(theme))) << theme << aurora;
     }
 }
@@ -523,9 +526,9 @@ void TestMenuBarPopoverView::cardStaysOutOfTheWay()
     QVERIFY(panel->testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(QApplication::activeWindow(), &popover.view);
     QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
-    QCOMPARE(panel->pos(), PreviewPanelLayout::panelPosition(popover.view.frameGeometry(),
-                                                             panel->size(), row,
-                                                             panel->screen()->availableGeometry()));
+    QCOMPARE(panel->pos(),
+             PreviewPanelLayout::panelPosition(popover.view.frameGeometry(), panel->size(), row,
+                                               panel->screen()->availableGeometry()));
 }
 
 QTEST_MAIN(TestMenuBarPopoverView)

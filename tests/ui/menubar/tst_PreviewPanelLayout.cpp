@@ -52,8 +52,8 @@ void TestPreviewPanelLayout::cardSize_data()
     QTest::addColumn<bool>("scrolls");
 
     QTest::newRow("ten characters on one line") << item("0123456789") << QSize(360, 110) << false;
-    QTest::newRow("79 characters stay narrow") << item(repeated("x", 79)) << QSize(360, 110)
-                                               << false;
+    QTest::newRow("79 characters stay narrow")
+        << item(repeated("x", 79)) << QSize(360, 110) << false;
     QTest::newRow("exactly 80 characters widen the card")
         << item(repeated("x", 80)) << QSize(500, 110) << false;
     QTest::newRow("12 short lines") << item(lines(12, "\n")) << QSize(360, 276) << true;
@@ -63,14 +63,12 @@ void TestPreviewPanelLayout::cardSize_data()
         << item(lines(11, QString(QChar(0x2029)))) << QSize(360, 256) << false;
     QTest::newRow("CR LF leaves an empty piece between its units")
         << item(lines(11, "\r\n")) << QSize(360, 300) << true;
-    QTest::newRow("13 lines are just under the cap") << item(lines(13, "\n")) << QSize(360, 296)
-                                                     << true;
-    QTest::newRow("20 lines are capped at 300") << item(lines(20, "\n")) << QSize(360, 300)
-                                                << true;
+    QTest::newRow("13 lines are just under the cap")
+        << item(lines(13, "\n")) << QSize(360, 296) << true;
+    QTest::newRow("20 lines are capped at 300") << item(lines(20, "\n")) << QSize(360, 300) << true;
     QTest::newRow("280 characters do not scroll")
         << item(repeated("x", 280)) << QSize(500, 136) << false;
-    QTest::newRow("300 characters scroll") << item(repeated("x", 300)) << QSize(500, 136)
-                                           << true;
+    QTest::newRow("300 characters scroll") << item(repeated("x", 300)) << QSize(500, 136) << true;
     // A family emoji is seven UTF-16 units and one user-perceived character.
     const QString family = QStringLiteral(u"\U0001F469\u200D\U0001F469\u200D\U0001F467");
     QTest::newRow("79 emoji families count as 79 characters")
@@ -126,8 +124,7 @@ void TestPreviewPanelLayout::panelPosition_data()
     QTest::newRow("centred on the popover without a row frame")
         << popover << panel << std::optional<QRect>() << screen << QPoint(784, 225);
     QTest::newRow("left edge exactly 8 inside the frame stays left")
-        << QRect(424, 34, 390, 540) << panel << std::optional<QRect>() << screen
-        << QPoint(8, 225);
+        << QRect(424, 34, 390, 540) << panel << std::optional<QRect>() << screen << QPoint(8, 225);
     QTest::newRow("one pixel less goes to the right of the popover")
         << QRect(423, 34, 390, 540) << panel << std::optional<QRect>() << screen
         << QPoint(821, 225);
@@ -138,8 +135,7 @@ void TestPreviewPanelLayout::panelPosition_data()
         << popover << panel << std::optional(QRect(1212, 950, 366, 50)) << screen
         << QPoint(784, 834);
     QTest::newRow("near the top the panel stays 8 below the frame's top")
-        << popover << panel << std::optional(QRect(1212, 30, 366, 50)) << screen
-        << QPoint(784, 38);
+        << popover << panel << std::optional(QRect(1212, 30, 366, 50)) << screen << QPoint(784, 38);
     QTest::newRow("taller than the frame: the top edge wins")
         << QRect(500, 0, 390, 100) << QSize(548, 348) << std::optional<QRect>()
         << QRect(0, 0, 1600, 100) << QPoint(898, 8);
@@ -167,8 +163,8 @@ void TestPreviewPanelLayout::popoverPosition_data()
     const QRect belowTopPanel(0, 30, 1600, 970);
     QTest::newRow("tray icon at the top right: under it, kept on screen")
         << QRect(1560, 3, 24, 24) << belowTopPanel << QPoint(1210, 31);
-    QTest::newRow("tray icon at the top left") << QRect(10, 3, 24, 24) << belowTopPanel
-                                               << QPoint(0, 31);
+    QTest::newRow("tray icon at the top left")
+        << QRect(10, 3, 24, 24) << belowTopPanel << QPoint(0, 31);
     QTest::newRow("tray icon in the middle of a top panel: centred under it")
         << QRect(788, 3, 24, 24) << belowTopPanel << QPoint(605, 31);
     QTest::newRow("tray icon in a bottom panel: above it, inside the available area")

@@ -60,15 +60,20 @@ void TestRecentItemsModel::countLine_data()
     QTest::addColumn<QString>("searchText");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("no items") << QStringList() << "" << "0 recent items";
-    QTest::newRow("one item has no singular form") << numbered(1) << "" << "1 recent items";
-    QTest::newRow("42 items") << numbered(42) << "" << "42 recent items";
-    QTest::newRow("blanks alone search everything")
-        << numbered(42) << "   " << "Searching 42 matches";
+    QTest::newRow("no items") << QStringList() << ""
+                              << "0 recent items";
+    QTest::newRow("one item has no singular form") << numbered(1) << ""
+                                                   << "1 recent items";
+    QTest::newRow("42 items") << numbered(42) << ""
+                              << "42 recent items";
+    QTest::newRow("blanks alone search everything") << numbered(42) << "   "
+                                                    << "Searching 42 matches";
     QTest::newRow("three matches") << QStringList{"abc", "x", "xabcx", "ABC!"} << "abc"
                                    << "Searching 3 matches";
-    QTest::newRow("no match") << numbered(5) << "zzz" << "Searching 0 matches";
-    QTest::newRow("a search over no items") << QStringList() << "abc" << "Searching 0 matches";
+    QTest::newRow("no match") << numbered(5) << "zzz"
+                              << "Searching 0 matches";
+    QTest::newRow("a search over no items") << QStringList() << "abc"
+                                            << "Searching 0 matches";
 }
 
 void TestRecentItemsModel::countLine()
@@ -140,14 +145,14 @@ void TestRecentItemsModel::textLine_data()
     const QString masked = QString(16, QChar(0x2022)) + "  Sensitive item hidden";
     QTest::newRow("one short line") << "hello" << false << "hello" << false;
     QTest::newRow("the first of several lines") << "first\nsecond" << false << "first" << true;
-    QTest::newRow("a carriage return ends the line") << "first\r\nsecond" << false << "first"
-                                                     << true;
+    QTest::newRow("a carriage return ends the line")
+        << "first\r\nsecond" << false << "first" << true;
     QTest::newRow("a paragraph separator ends the line")
         << QStringLiteral(u"first\u2029second") << false << "first" << true;
     QTest::newRow("a long line is cut before layout")
         << QString(5000, 'x') << false << QString(300, 'x') << true;
-    QTest::newRow("exactly the longest line") << QString(300, 'x') << false << QString(300, 'x')
-                                              << false;
+    QTest::newRow("exactly the longest line")
+        << QString(300, 'x') << false << QString(300, 'x') << false;
     QTest::newRow("a sensitive item shows only the mask")
         << "hunter2\nmore" << true << masked << false;
 }

@@ -3,13 +3,14 @@
 #include "TestStoreFixture.h"
 
 #include "settings/AppSettings.h"
-#include "settings/ThemePalette.h"
-#include "ui/common/Colors.h"
 #include "ui/settings/SettingsBanner.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/settings/ThemedActionButton.h"
+#include "ui/common/Colors.h"
 #include "ui/settings/ToggleSwitch.h"
 
 #include <QComboBox>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void recordEveryCopyReplacesTheSuppressionRows();
     void secondBannerRestartsTheDismissal();
     void bannerColourAndShadowFollowKindAndTheme();
+    void auroraThemesLiftTheActionButtons();
     void aboutShowsVersionDeveloperAndFigures();
     void aboutCountsFollowTheHistory();
     void aboutFallsBackToZeroWhenStorageCannotAnswer();
@@ -333,21 +335,54 @@ void TestSettingsView::bannerColourAndShadowFollowKindAndTheme()
 {
     ViewFixture f({{"themeMode", "light"}});
     auto* banner = f.find<SettingsBanner>("banner");
+    const auto isRed = [](const QColor& c) { return c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
+    const auto isGreen = [](const QColor& c) { return c.green() > 2 * c.red() && c.green() > c.blue(); };
+    const auto readable = [](QColor c) {
+        c.setAlpha(255);
+        return SettingsBanner::whiteTextContrast(c) >= 4.5;
+    };
 
     f.view.showBanner(QStringLiteral("Failed"), true);
-    QColor fill = banner->fillColor();
-    QCOMPARE(fill.rgb(), Colors::toQColor(ThemePalette::systemRed(ColorScheme::light)).rgb());
-    QVERIFY(qAbs(fill.alphaF() - 0.88) < 0.01);
+    QVERIFY(isRed(banner->fillColor()));
+    QVERIFY(readable(banner->fillColor()));
+    QVERIFY(qAbs(banner->fillColor().alphaF() - 0.88) < 0.01);
     QVERIFY(!banner->isShadowed());
 
     f.store.settings().setThemeMode(ThemeMode::auroraGoldDark);
     f.view.showBanner(QStringLiteral("Done"), false);
-    fill = banner->fillColor();
-    QCOMPARE(fill.rgb(), Colors::toQColor(ThemePalette::systemGreen(ColorScheme::dark)).rgb());
+    QVERIFY(isGreen(banner->fillColor()));
+    QVERIFY(readable(banner->fillColor()));
     QVERIFY(banner->isShadowed());
 
     f.store.settings().setThemeMode(ThemeMode::dark);
     QVERIFY(!banner->isShadowed());
+}
+
+void TestSettingsView::auroraThemesLiftTheActionButtons()
+{
+    ViewFixture f({{"themeMode", "light"}, {"accentColorChoice", "blue"}});
+    auto* exportButton = f.find<ThemedActionButton>("exportButton");
+    auto* deleteButton = f.find<ThemedActionButton>("clearAllButton");
+    QCOMPARE(exportButton->graphicsEffect(), nullptr);
+    QCOMPARE(deleteButton->graphicsEffect(), nullptr);
+
+    f.store.settings().setThemeMode(ThemeMode::auroraBlueLight);
+    const auto shadowOf = [](QWidget* button) {
+        auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(button->graphicsEffect());
+        return shadow != nullptr ? shadow->color() : QColor();
+    };
+    // Each casts a soft shadow of its own tint: the accent, or red for deleting.
+    QColor shadow = shadowOf(exportButton);
+    QCOMPARE(shadow.rgb(), Colors::accent(AccentColorChoice::blue, ColorScheme::light).rgb());
+    QVERIFY(qAbs(shadow.alphaF() - 0.22) < 0.01);
+    QCOMPARE(shadowOf(deleteButton).rgb(), ThemedActionButton::red(ColorScheme::light).rgb());
+
+    f.store.settings().setAccentColorChoice(AccentColorChoice::red);
+    QCOMPARE(shadowOf(exportButton).rgb(),
+             Colors::accent(AccentColorChoice::red, ColorScheme::light).rgb());
+
+    f.store.settings().setThemeMode(ThemeMode::system);
+    QCOMPARE(exportButton->graphicsEffect(), nullptr);
 }
 
 void TestSettingsView::aboutShowsVersionDeveloperAndFigures()
