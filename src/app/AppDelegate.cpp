@@ -11,6 +11,7 @@
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
 #include "ui/settings/AppVersion.h"
+#include "ui/settings/SettingsWindowManager.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -64,6 +66,8 @@ AppDelegate::~AppDelegate()
     m_menuBar.reset();
     m_windowManager.reset();
     AppWindowManager::setShared(nullptr);
+    m_settingsWindows.reset();
+    SettingsWindowManager::setShared(nullptr);
     m_quitShortcut.reset();
     m_quitConfirmation.reset();
     // Closing the engine's connection checkpoints the write-ahead log.
@@ -100,6 +104,10 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     m_quitShortcut = std::make_unique<QuitShortcut>([this](Qt::KeyboardModifiers modifiers) {
         m_quitConfirmation->requestQuit(modifiers);
     });
+
+    // The settings window, built when first asked for.
+    m_settingsWindows = std::make_unique<SettingsWindowManager>();
+    SettingsWindowManager::setShared(m_settingsWindows.get());
 
     m_windowManager = std::make_unique<AppWindowManager>(
         AppWindowManager::historyBrowser(*m_store, *m_settings));

@@ -17,6 +17,7 @@ class ClipboardStore;
 class MenuBarAccess;
 class QuitConfirmation;
 class QuitShortcut;
+class SettingsWindowManager;
 
 // The application's start-up and its answers to the desktop: reopening, quit
 // requests and termination signals. Owns every long-lived object; they are
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<ClipboardStore> m_store;
     std::unique_ptr<QuitConfirmation> m_quitConfirmation;
     std::unique_ptr<QuitShortcut> m_quitShortcut;
+    std::unique_ptr<SettingsWindowManager> m_settingsWindows;
     std::unique_ptr<AppWindowManager> m_windowManager;
     std::unique_ptr<MenuBarAccess> m_menuBar;
 };

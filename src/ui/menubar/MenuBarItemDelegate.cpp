@@ -5,6 +5,7 @@
 #include "ui/common/Colors.h"
 #include "ui/common/HighlightFormatter.h"
 #include "ui/common/Icons.h"
+#include "ui/menubar/LineBreaks.h"
 #include "ui/menubar/MenuBarFonts.h"
 #include "ui/menubar/RecentItemsModel.h"
 
@@ -25,12 +26,6 @@ constexpr int metaSpacing = 6;
 constexpr qsizetype maxLineLength = 300;
 const QChar ellipsis(0x2026);
 constexpr qreal unboundedWidth = 1e6;
-
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
-}
 
 QList<QTextLayout::FormatRange> clipped(const QList<QTextLayout::FormatRange>& ranges,
                                         qsizetype length)
@@ -151,7 +146,7 @@ MenuBarItemDelegate::TextLine MenuBarItemDelegate::textLine(const ClipboardItem&
     const QString& content = item.content;
     const qsizetype limit = std::min(content.size(), maxLineLength);
     qsizetype end = 0;
-    while (end < limit && !isLineBreak(content.at(end))) {
+    while (end < limit && !LineBreaks::isLineBreak(content.at(end))) {
         ++end;
     }
     return {content.left(end), end < content.size()};

@@ -1,5 +1,7 @@
 #include "ui/menubar/PreviewPanelLayout.h"
 
+#include "ui/menubar/LineBreaks.h"
+
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
@@ -30,19 +32,13 @@ const QString& sensitivePreviewText()
     return text;
 }
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
-}
-
 // Pieces between line-break code units (a CR LF pair leaves an empty piece
 // between its two units), counted up to `limit`.
 qsizetype pieceCount(const QString& text, qsizetype limit)
 {
     qsizetype pieces = 1;
     for (const QChar c : text) {
-        if (isLineBreak(c) && ++pieces >= limit) {
+        if (LineBreaks::isLineBreak(c) && ++pieces >= limit) {
             break;
         }
     }

@@ -220,6 +220,7 @@ private Q_SLOTS:
     void search_data();
     void search();
     void typingInTheSearchFieldFiltersAtOnce();
+    void searchSeesEveryChangeOfTheStore();
 
     void selectionModeTogglesItemsByCheckBoxAndRow();
     void maskAndUnmaskSelected_data();
@@ -357,6 +358,31 @@ void TestHistoryBrowser::typingInTheSearchFieldFiltersAtOnce()
     QTest::keyClick(browser.view->searchField(), Qt::Key_Backspace);
     QCOMPARE(browser.dayLabels(), QStringList({march6, march5, march1}));
     QCOMPARE(browser.selectedDayLabel(), march1);
+}
+
+void TestHistoryBrowser::searchSeesEveryChangeOfTheStore()
+{
+    Browser browser(threeDays());
+    QApplication::setActiveWindow(browser.view.get());
+    QVERIFY(QTest::qWaitForWindowActive(browser.view.get()));
+    // The focus in the search field reads the history ahead of the typing.
+    browser.view->searchField()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(!browser.controller().isReadingAhead());
+
+    browser.store().add(QStringLiteral("zebra crossing"));
+    QTRY_VERIFY(!browser.controller().isReadingAhead());
+    browser.search(QStringLiteral("zebra"));
+    QCOMPARE(browser.dayLabels(), QStringList({march6}));
+    QCOMPARE(browser.shownContents(), QStringList({"zebra crossing"}));
+
+    browser.store().updateSensitivity(browser.storedItem("zebra crossing").id, true);
+    QCOMPARE(browser.view->itemListModel().itemAt(0).isSensitive, true);
+
+    // The day list itself is unchanged, so the day stays chosen, now without a match.
+    browser.store().deleteItems({browser.storedItem("zebra crossing").id});
+    QCOMPARE(browser.dayLabels(), QStringList());
+    QCOMPARE(browser.selectedDayLabel(), march6);
+    QCOMPARE(browser.emptyItemsTitle(), QStringLiteral("No Matches"));
 }
 
 void TestHistoryBrowser::selectionModeTogglesItemsByCheckBoxAndRow()
