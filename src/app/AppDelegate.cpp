@@ -18,7 +18,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWindow>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -57,8 +56,7 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), m_pasteboard(QGuiApplication::clipboard()),
       m_signals({SIGTERM, SIGINT, SIGHUP})
 {
-    connect(&m_signals, &UnixSignalWatcher::signalReceived, this,
-            &AppDelegate::terminateOnSignal);
+    connect(&m_signals, &UnixSignalWatcher::signalReceived, this, &AppDelegate::terminateOnSignal);
 }
 
 AppDelegate::~AppDelegate()
@@ -92,8 +90,8 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
                       });
 
     try {
-        m_store = std::make_unique<ClipboardStore>(*m_settings, m_pasteboard,
-                                                   SystemClock::instance(), storePaths(), openEngine);
+        m_store = std::make_unique<ClipboardStore>(
+            *m_settings, m_pasteboard, SystemClock::instance(), storePaths(), openEngine);
     } catch (const ClipboardStoreInitError& error) {
         printLine(error.what());
         return 1;
@@ -101,16 +99,15 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     ClipboardStore::setShared(m_store.get());
 
     m_quitConfirmation = std::make_unique<QuitConfirmation>(*m_store);
-    m_quitShortcut = std::make_unique<QuitShortcut>([this](Qt::KeyboardModifiers modifiers) {
-        m_quitConfirmation->requestQuit(modifiers);
-    });
+    m_quitShortcut = std::make_unique<QuitShortcut>(
+        [this](Qt::KeyboardModifiers modifiers) { m_quitConfirmation->requestQuit(modifiers); });
 
     // The settings window, built when first asked for.
     m_settingsWindows = std::make_unique<SettingsWindowManager>();
     SettingsWindowManager::setShared(m_settingsWindows.get());
 
-    m_windowManager = std::make_unique<AppWindowManager>(
-        AppWindowManager::historyBrowser(*m_store, *m_settings));
+    m_windowManager =
+        std::make_unique<AppWindowManager>(AppWindowManager::historyBrowser(*m_store, *m_settings));
     AppWindowManager::setShared(m_windowManager.get());
 
     m_menuBar = std::make_unique<MenuBarAccess>(*m_settings, *m_store, *m_windowManager);

@@ -7,7 +7,6 @@
 #include "platform/XdgAutostart.h"
 
 #include <QObject>
-
 #include <memory>
 #include <optional>
 

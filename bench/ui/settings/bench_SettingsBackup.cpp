@@ -1,5 +1,4 @@
 #include "TestStoreFixture.h"
-
 #include "core/ClipboardItemJson.h"
 #include "core/ClipboardStore.h"
 #include "ui/settings/BackupFile.h"
@@ -11,7 +10,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -40,9 +38,9 @@ public:
 QString sampleText(QRandomGenerator& random, int index)
 {
     static const QStringList words = {
-        "clipboard", "history", "Wrenfold", "deploy", "https://example.org/path?q=1",
-        "naïve",     "café",    "Привет",   "東京",   "const auto x = 42;",
-        "\"quoted\"", "tab\there", "line\nbreak", "😀", "SELECT * FROM items;"};
+        "clipboard",  "history",   "Wrenfold",    "deploy", "https://example.org/path?q=1",
+        "naïve",      "café",      "Привет",      "東京",   "const auto x = 42;",
+        "\"quoted\"", "tab\there", "line\nbreak", "😀",      "SELECT * FROM items;"};
     const int wordCount = random.bounded(100) < 5 ? 200 : 1 + random.bounded(25);
     QString text = QString::number(index);
     for (int i = 0; i < wordCount; ++i) {

@@ -68,6 +68,13 @@ QString displayText(QString text)
     return text;
 }
 
+QColor blend(const QColor& from, const QColor& to, double amount)
+{
+    const auto mix = [amount](float a, float b) { return float(a + (b - a) * amount); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
 QColor withAccentOpacity(const HistoryRowStyle& style, double darkOpacity, double lightOpacity)
 {
     return Colors::withOpacity(style.accentColor,
@@ -175,8 +182,8 @@ ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) c
     int textRight = right;
     if (!m_style.isSelectionMode) {
         const QSize slot = copyButtonSlot();
-        const QSize button = PillButton::sizeFor(m_state.didCopy ? copiedLabel : copyLabel,
-                                                 copyButtonMinimumHeight);
+        const QSize button =
+            PillButton::sizeFor(showsCopied() ? copiedLabel : copyLabel, copyButtonMinimumHeight);
         g.copyButton = QRect(right - button.width(), top, button.width(), slot.height());
         textRight = right - slot.width() - textSpacing;
     }
@@ -185,6 +192,16 @@ ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) c
     const int dividerTop = g.card.bottom() + 1 + outerVerticalPadding + dividerPadding;
     g.divider = QRect(cell.left(), dividerTop, cell.width(), dividerThickness);
     return g;
+}
+
+double ClipboardHistoryRow::copiedLevel() const
+{
+    return m_state.copiedLevel.value_or(m_state.didCopy ? 1.0 : 0.0);
+}
+
+bool ClipboardHistoryRow::showsCopied() const
+{
+    return copiedLevel() >= 0.5;
 }
 
 int ClipboardHistoryRow::height() const
@@ -213,8 +230,9 @@ QColor ClipboardHistoryRow::background() const
     if (m_state.isSelected) {
         return withAccentOpacity(m_style, 0.24, 0.14);
     }
-    if (m_state.isHovered) {
-        return withAccentOpacity(m_style, 0.18, 0.10);
+    const double hover = m_state.hoverLevel.value_or(m_state.isHovered ? 1.0 : 0.0);
+    if (hover > 0.0) {
+        return Colors::withOpacity(withAccentOpacity(m_style, 0.18, 0.10), hover);
     }
     return Qt::transparent;
 }
@@ -274,15 +292,14 @@ void ClipboardHistoryRow::paint(QPainter& painter, const QRect& cell) const
     }
 
     if (!m_style.isSelectionMode) {
-        const QColor buttonFill =
-            m_state.didCopy ? Colors::toQColor(ThemePalette::systemGreen(m_style.colorScheme))
-                            : m_style.accentColor;
-        const QColor buttonForeground =
-            m_state.didCopy ? QColor(Qt::white) : m_style.accentForegroundColor;
+        const double copied = copiedLevel();
+        const QColor green = Colors::toQColor(ThemePalette::systemGreen(m_style.colorScheme));
         PillButton::paint(painter, g.copyButton,
-                          m_state.didCopy ? QStringLiteral("checkmark.circle.fill")
-                                          : QStringLiteral("document.on.document"),
-                          m_state.didCopy ? copiedLabel : copyLabel, buttonFill, buttonForeground);
+                          showsCopied() ? QStringLiteral("checkmark.circle.fill")
+                                        : QStringLiteral("document.on.document"),
+                          showsCopied() ? copiedLabel : copyLabel,
+                          blend(m_style.accentColor, green, copied),
+                          blend(m_style.accentForegroundColor, Qt::white, copied));
     }
 
     paintDetailLine(painter, g.detail);

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -28,12 +29,16 @@ struct HistoryRowStyle
     friend bool operator==(const HistoryRowStyle&, const HistoryRowStyle&) = default;
 };
 
-// What belongs to one row on screen.
+// What belongs to one row on screen. The levels ease the hover highlight and
+// the "Copied" confirmation in and out; without them a row is drawn at rest in
+// the state its flags give.
 struct HistoryRowState
 {
     bool isSelected = false;
     bool isHovered = false;
     bool didCopy = false;
+    std::optional<double> hoverLevel;
+    std::optional<double> copiedLevel;
 };
 
 // One item of the history list, laid out for a width: the preview text with
@@ -88,6 +93,9 @@ private:
     struct Geometry;
 
     Geometry geometry(const QRect& cell) const;
+    double copiedLevel() const;
+    // The label and symbol switch halfway through the transition.
+    bool showsCopied() const;
     void layoutPreview(qreal width);
     void paintDetailLine(QPainter& painter, const QRect& rect) const;
     void paintCheckBox(QPainter& painter, const QRect& rect) const;

@@ -11,11 +11,12 @@
 
 namespace {
 
-constexpr int horizontalPadding = 10;
+constexpr int horizontalPadding = 12;
 constexpr int verticalPadding = 7;
 constexpr int lineSpacing = 3;
 constexpr int rowGap = 2;
 constexpr qreal cornerRadius = 8.0;
+constexpr int markerWidth = 3;
 
 QFont labelFont()
 {
@@ -45,13 +46,20 @@ void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (isSelected || isHovered) {
-        const QColor accent = Colors::accent(m_settings.accentColorChoice(), scheme);
-        const QColor fill =
-            isSelected ? Colors::withOpacity(accent, scheme == ColorScheme::dark ? 0.32 : 0.22)
-                       : Colors::withOpacity(option.palette.color(QPalette::Text), 0.06);
+        const QColor text = option.palette.color(QPalette::Text);
+        const QColor fill = Colors::withOpacity(text, isSelected ? 0.10 : 0.05);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(cell), cornerRadius, cornerRadius);
         painter->fillPath(shape, fill);
+    }
+    if (isSelected) {
+        // The accent marks the chosen day without tinting its text.
+        const QColor accent = Colors::accent(m_settings.accentColorChoice(), scheme);
+        const QRectF marker(cell.left() + 3, cell.top() + verticalPadding, markerWidth,
+                            cell.height() - 2 * verticalPadding);
+        QPainterPath shape;
+        shape.addRoundedRect(marker, markerWidth / 2.0, markerWidth / 2.0);
+        painter->fillPath(shape, accent);
     }
 
     const QRect content = cell.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,

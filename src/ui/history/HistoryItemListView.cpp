@@ -5,6 +5,7 @@
 #include "ui/common/Icons.h"
 #include "ui/history/ClipboardHistoryRowDelegate.h"
 #include "ui/history/ItemListModel.h"
+#include "ui/history/RowTransitions.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -27,6 +28,7 @@ HistoryItemListView::HistoryItemListView(ItemListModel& model, QWidget* parent)
     m_delegate = new ClipboardHistoryRowDelegate(
         *this, [this](const ClipboardItem& item) { return rowState(item); });
     setItemDelegate(m_delegate);
+    m_transitions = new RowTransitions([this](const QUuid& id) { updateRow(id); }, this);
     m_scheduler = [this](int delayMs, std::function<void()> task) {
         QTimer::singleShot(delayMs, this, std::move(task));
     };
@@ -78,7 +80,9 @@ void HistoryItemListView::setScheduler(Scheduler scheduler)
 HistoryRowState HistoryItemListView::rowState(const ClipboardItem& item) const
 {
     return {m_selectedIds.contains(item.id), m_hoveredId == item.id,
-            m_copiedIds.contains(item.id)};
+            m_copiedIds.contains(item.id),
+            m_transitions->level(RowTransitions::Kind::hover, item.id),
+            m_transitions->level(RowTransitions::Kind::copied, item.id)};
 }
 
 std::optional<QPoint> HistoryItemListView::pointOf(int row, Part part) const
@@ -205,11 +209,13 @@ void HistoryItemListView::copy(const ClipboardItem& item)
 {
     Q_EMIT copyRequested(item);
     m_copiedIds.insert(item.id);
+    m_transitions->setTarget(RowTransitions::Kind::copied, item.id, true);
     updateRow(item.id);
     // Each click ends the confirmation after its own delay; a later click does
     // not extend an earlier one.
     m_scheduler(copiedConfirmationMs, [this, id = item.id] {
         m_copiedIds.remove(id);
+        m_transitions->setTarget(RowTransitions::Kind::copied, id, false);
         updateRow(id);
     });
 }
@@ -266,9 +272,11 @@ void HistoryItemListView::updateHover(const QPoint& point)
     const std::optional<QUuid> previous = m_hoveredId;
     m_hoveredId = hovered;
     if (previous) {
+        m_transitions->setTarget(RowTransitions::Kind::hover, *previous, false);
         updateRow(*previous);
     }
     if (hovered) {
+        m_transitions->setTarget(RowTransitions::Kind::hover, *hovered, true);
         updateRow(*hovered);
     }
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ClipboardHistoryRowDelegate;
+class RowTransitions;
 class ItemListModel;
 class QMenu;
 
@@ -78,6 +79,7 @@ private:
 
     ItemListModel& m_model;
     ClipboardHistoryRowDelegate* m_delegate;
+    RowTransitions* m_transitions;
     Scheduler m_scheduler;
     QSet<QUuid> m_selectedIds;
     QSet<QUuid> m_copiedIds;

@@ -8,8 +8,8 @@
 using namespace SettingsBinding;
 
 AppearanceSection::AppearanceSection(AppSettings& settings, QWidget* parent)
-    : SettingsSection(QStringLiteral("APPEARANCE"), QStringLiteral("Colors, fonts, and display style"),
-                      parent)
+    : SettingsSection(QStringLiteral("APPEARANCE"),
+                      QStringLiteral("Colors, fonts, and display style"), parent)
 {
     auto* theme = makePicker<ThemeMode>();
     theme->setObjectName(QStringLiteral("themeModePicker"));

@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
-
 #include <cmath>
 #include <cstdio>
 
@@ -61,7 +60,8 @@ void appendString(QByteArray& out, const QString& text)
             out.append("\\f", 2);
             break;
         default: {
-            const char escaped[] = {'\\', 'u', '0', '0', hexDigits[byte >> 4], hexDigits[byte & 0xF]};
+            const char escaped[] = {
+                '\\', 'u', '0', '0', hexDigits[byte >> 4], hexDigits[byte & 0xF]};
             out.append(escaped, sizeof escaped);
         }
         }
@@ -80,7 +80,8 @@ void appendCreatedAt(QByteArray& out, const ClipboardItem& item)
     constexpr qint64 secondsPerDay = 86400;
     const double whole = std::floor(item.createdAt);
     if (!(whole >= 0.0 && whole <= lastSecond)) {
-        appendString(out, ClipboardItemJson::encode(item).value(QStringLiteral("createdAt")).toString());
+        appendString(out,
+                     ClipboardItemJson::encode(item).value(QStringLiteral("createdAt")).toString());
         return;
     }
     const auto seconds = static_cast<qint64>(whole);
@@ -88,9 +89,8 @@ void appendCreatedAt(QByteArray& out, const ClipboardItem& item)
     const qint64 secondOfDay = seconds % secondsPerDay;
     char text[24];
     const int length = std::snprintf(text, sizeof text, "\"%04d-%02d-%02dT%02d:%02d:%02dZ\"",
-                                     date.year(), date.month(), date.day(),
-                                     int(secondOfDay / 3600), int(secondOfDay / 60 % 60),
-                                     int(secondOfDay % 60));
+                                     date.year(), date.month(), date.day(), int(secondOfDay / 3600),
+                                     int(secondOfDay / 60 % 60), int(secondOfDay % 60));
     out.append(text, length);
 }
 
@@ -114,9 +114,9 @@ namespace BackupFile {
 
 QString fileName(const QDateTime& localTime)
 {
-    return QStringLiteral("wrenfold-backup-")
-           + QLocale::c().toString(localTime, QStringLiteral("HH-mm-ss_dd.MM.yy"))
-           + QStringLiteral(".json");
+    return QStringLiteral("wrenfold-backup-") +
+           QLocale::c().toString(localTime, QStringLiteral("HH-mm-ss_dd.MM.yy")) +
+           QStringLiteral(".json");
 }
 
 void write(const QString& path, const QList<ClipboardItem>& items)

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
 #include <stdexcept>
 
 // Raised when a backup file cannot be read or written; what() is the system's

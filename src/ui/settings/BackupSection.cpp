@@ -55,8 +55,8 @@ BackupSection::BackupSection(AppSettings& settings, ClipboardStore& store,
     addRow(QStringLiteral("Import History"), importButton);
     connect(importButton, &QPushButton::clicked, this, &BackupSection::confirmImport);
 
-    auto* clearToday = new ThemedActionButton(QStringLiteral("Delete"), settings,
-                                              Role::destructive, &ThemedActionButton::red);
+    auto* clearToday = new ThemedActionButton(QStringLiteral("Delete"), settings, Role::destructive,
+                                              &ThemedActionButton::red);
     clearToday->setObjectName(QStringLiteral("clearTodayButton"));
     addRow(QStringLiteral("Clear Today"), clearToday);
     connect(clearToday, &QPushButton::clicked, this,

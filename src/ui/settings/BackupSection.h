@@ -17,7 +17,11 @@ class BackupSection : public SettingsSection
     Q_OBJECT
 
 public:
-    enum class PendingAction { clearToday, clearAll };
+    enum class PendingAction
+    {
+        clearToday,
+        clearAll
+    };
 
     BackupSection(AppSettings& settings, ClipboardStore& store, BackupFileChooser& chooser,
                   ConfirmationPrompter& prompter, QWidget* parent = nullptr);

@@ -37,8 +37,9 @@ DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& 
     suppressionWindow->setObjectName(QStringLiteral("duplicateSuppressionWindowPicker"));
     m_suppressionRow = addRow(QStringLiteral("Suppression Window"), suppressionWindow);
     m_suppressionRow->setObjectName(QStringLiteral("suppressionWindowRow"));
-    m_suppressionHelp = addHelpText(QStringLiteral("Repeated identical copies within the selected "
-                                                   "time window are ignored. Default: 15 seconds."));
+    m_suppressionHelp =
+        addHelpText(QStringLiteral("Repeated identical copies within the selected "
+                                   "time window are ignored. Default: 15 seconds."));
     m_suppressionHelp->setObjectName(QStringLiteral("suppressionWindowHelp"));
     m_everyCopyHelp = addHelpText(
         QStringLiteral("Deduplication is turned off and every clipboard change is recorded."));
@@ -93,8 +94,7 @@ void DataBoardSection::retentionPicked()
 
 void DataBoardSection::showCaptureModeRows()
 {
-    const bool suppressing =
-        m_settings.captureMode() == CaptureMode::suppressConsecutiveDuplicates;
+    const bool suppressing = m_settings.captureMode() == CaptureMode::suppressConsecutiveDuplicates;
     m_suppressionRow->setVisible(suppressing);
     m_suppressionHelp->setVisible(suppressing);
     m_everyCopyHelp->setVisible(!suppressing);

@@ -21,17 +21,17 @@ bool MessageBoxPrompter::confirm(QWidget* parent, const Confirmation& question)
     box.setTextFormat(Qt::RichText);
     box.setText(QStringLiteral("<b>%1</b>").arg(question.title.toHtmlEscaped()));
     box.setInformativeText(question.message.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
-    QPushButton* confirmButton = box.addButton(
-        question.confirmText,
-        question.isDestructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton* confirmButton =
+        box.addButton(question.confirmText, question.isDestructive ? QMessageBox::DestructiveRole
+                                                                   : QMessageBox::AcceptRole);
     QPushButton* cancelButton = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.setEscapeButton(cancelButton);
     // Enter must not delete history by accident.
     box.setDefaultButton(question.isDestructive ? cancelButton : confirmButton);
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        grid->addItem(new QSpacerItem(minimumTextWidth, 0, QSizePolicy::Minimum,
-                                      QSizePolicy::Expanding),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(minimumTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
     }
     box.exec();
     return box.clickedButton() == confirmButton;

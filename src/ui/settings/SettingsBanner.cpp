@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-
 #include <cmath>
 
 namespace {

@@ -9,8 +9,8 @@ namespace SettingsFonts {
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 
-QFont largeTitle();   // the screen's title
-QFont body();         // row labels and values
-QFont caption();      // help texts and footnotes
+QFont largeTitle(); // the screen's title
+QFont body();       // row labels and values
+QFont caption();    // help texts and footnotes
 
 } // namespace SettingsFonts

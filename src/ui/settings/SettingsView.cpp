@@ -126,7 +126,6 @@ QWidget* SettingsView::makeForm(const SettingsViewServices& services)
 
     auto* dataBoard = new DataBoardSection(m_settings, *prompter, content);
     m_backupSection = new BackupSection(m_settings, m_store, *chooser, *prompter, content);
-    m_aboutSection = new AboutSection(m_store, services.version, content);
     connect(dataBoard, &DataBoardSection::bannerRequested, this, &SettingsView::showBanner);
     connect(m_backupSection, &BackupSection::bannerRequested, this, &SettingsView::showBanner);
 
@@ -134,7 +133,7 @@ QWidget* SettingsView::makeForm(const SettingsViewServices& services)
     sections->addWidget(dataBoard);
     sections->addWidget(new AppearanceSection(m_settings, content));
     sections->addWidget(m_backupSection);
-    sections->addWidget(m_aboutSection);
+    sections->addWidget(new AboutSection(m_store, services.version, content));
     sections->addStretch(1);
 
     m_form->setWidget(content);

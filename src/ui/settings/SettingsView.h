@@ -1,12 +1,10 @@
 #pragma once
 
-#include "ui/settings/AppVersion.h"
-
 #include "ui/common/ThemedBackgroundWidget.h"
+#include "ui/settings/AppVersion.h"
 
 #include <memory>
 
-class AboutSection;
 class AppSettings;
 class BackupFileChooser;
 class BackupSection;
@@ -60,8 +58,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    SettingsView(const SettingsViewServices& services, AppSettings& settings,
-                 ClipboardStore& store, bool isEmbedded, QWidget* parent);
+    SettingsView(const SettingsViewServices& services, AppSettings& settings, ClipboardStore& store,
+                 bool isEmbedded, QWidget* parent);
     QWidget* makeHeader();
     QWidget* makeForm(const SettingsViewServices& services);
     void styleScrollBar();
@@ -73,6 +71,5 @@ private:
     std::unique_ptr<ConfirmationPrompter> m_ownPrompter;
     SettingsBanner* m_banner = nullptr;
     BackupSection* m_backupSection = nullptr;
-    AboutSection* m_aboutSection = nullptr;
     QScrollArea* m_form = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 SettingsWindow::SettingsWindow(const SettingsViewServices& services, QWidget* parent)
@@ -19,8 +18,8 @@ SettingsWindow::SettingsWindow(const SettingsViewServices& services, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new SettingsView(services, false, this);
     layout->addWidget(m_view);
-    ThemeApplier::follow(this, services.settings != nullptr ? *services.settings
-                                                            : AppSettings::shared());
+    ThemeApplier::follow(this,
+                         services.settings != nullptr ? *services.settings : AppSettings::shared());
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize available = screen != nullptr ? screen->availableGeometry().size()

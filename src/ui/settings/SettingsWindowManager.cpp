@@ -12,7 +12,9 @@ SettingsWindowManager::SettingsWindowManager(WindowFactory makeWindow, QObject* 
     : QObject(parent), m_makeWindow(std::move(makeWindow))
 {
     if (!m_makeWindow) {
-        m_makeWindow = [] { return new SettingsWindow(); };
+        m_makeWindow = [] {
+            return new SettingsWindow();
+        };
     }
 }
 

@@ -36,7 +36,8 @@ QColor ThemedActionButton::red(ColorScheme scheme)
 QColor ThemedActionButton::tintColor() const
 {
     const ColorScheme scheme = Colors::colorScheme(*this);
-    return m_tint != nullptr ? m_tint(scheme) : Colors::accent(m_settings.accentColorChoice(), scheme);
+    return m_tint != nullptr ? m_tint(scheme)
+                             : Colors::accent(m_settings.accentColorChoice(), scheme);
 }
 
 QColor ThemedActionButton::titleColorOnTint() const

@@ -17,7 +17,11 @@ class ThemedActionButton : public QPushButton
     Q_OBJECT
 
 public:
-    enum class Role { none, destructive };
+    enum class Role
+    {
+        none,
+        destructive
+    };
     // The tint in a given appearance; nullptr means the accent colour.
     using Tint = QColor (*)(ColorScheme);
 

@@ -31,9 +31,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF track(QPointF((width() - trackSize.width()) / 2.0,
-                               (height() - trackSize.height()) / 2.0),
-                       QSizeF(trackSize));
+    const QRectF track(
+        QPointF((width() - trackSize.width()) / 2.0, (height() - trackSize.height()) / 2.0),
+        QSizeF(trackSize));
     const double radius = track.height() / 2.0;
 
     QColor trackColor = isChecked() ? palette().color(QPalette::Highlight)
@@ -56,8 +56,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     }
 
     const double knobDiameter = track.height() - 2 * knobInset;
-    const double knobX = isChecked() ? track.right() - knobInset - knobDiameter
-                                     : track.left() + knobInset;
+    const double knobX =
+        isChecked() ? track.right() - knobInset - knobDiameter : track.left() + knobInset;
     const QRectF knob(knobX, track.top() + knobInset, knobDiameter, knobDiameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 40));

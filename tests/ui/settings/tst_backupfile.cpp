@@ -10,16 +10,16 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cmath>
-
 #include <sys/stat.h>
 
 namespace {
 
 int modeBits(const QString& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777)
                                                                      : -1;
 }
@@ -71,9 +71,11 @@ void TestBackupFile::fileNameUsesTheLocalTime_data()
     QTest::newRow("afternoon") << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))
                                << "wrenfold-backup-14-07-09_05.03.24.json";
     QTest::newRow("just after midnight, 24-hour clock")
-        << QDateTime(QDate(2009, 12, 31), QTime(0, 0, 1)) << "wrenfold-backup-00-00-01_31.12.09.json";
+        << QDateTime(QDate(2009, 12, 31), QTime(0, 0, 1))
+        << "wrenfold-backup-00-00-01_31.12.09.json";
     QTest::newRow("the same second, whatever the fraction")
-        << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 999)) << "wrenfold-backup-14-07-09_05.03.24.json";
+        << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 999))
+        << "wrenfold-backup-14-07-09_05.03.24.json";
 }
 
 void TestBackupFile::fileNameUsesTheLocalTime()
@@ -177,8 +179,7 @@ void TestBackupFile::writingIsForTheUserAloneAndReplacesTheFile()
     BackupFile::write(path, {item});
     QCOMPARE(ClipboardItemJson::decodeDocument(readAll(path)), QList<ClipboardItem>{item});
     QCOMPARE(modeBits(path), 0600);
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{"backup.json"});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.json"});
 }
 
 void TestBackupFile::failedWriteLeavesTheExistingFile()

@@ -1,7 +1,6 @@
 #include "FakeStoreFixture.h"
 #include "SettingsTestDoubles.h"
 #include "TestStoreFixture.h"
-
 #include "core/ClipboardStore.h"
 #include "ui/settings/BackupSection.h"
 #include "ui/settings/SettingsView.h"
@@ -16,9 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <cmath>
-
 #include <sys/stat.h>
 
 namespace {
@@ -33,7 +30,9 @@ QByteArray readAll(const QString& path)
 
 int modeBits(const QString& path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777)
                                                                      : -1;
 }
@@ -130,14 +129,16 @@ void TestSettingsBackup::exportThenImportRoundTrips()
     QVERIFY(document.isArray());
     QCOMPARE(document.array().size(), original.size());
     // Newest first, dates whole seconds in UTC.
-    QCOMPARE(document.array().at(0).toObject().value("content").toString(), QStringLiteral("plain"));
+    QCOMPARE(document.array().at(0).toObject().value("content").toString(),
+             QStringLiteral("plain"));
     QVERIFY(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$)")
                 .match(document.array().at(1).toObject().value("createdAt").toString())
                 .hasMatch());
     // Pretty-printed: two spaces per level, one member per line, keys sorted.
     const QString text = QString::fromUtf8(bytes);
-    QVERIFY2(text.startsWith(QStringLiteral("[\n  {\n    \"content\": \"plain\",\n    \"createdAt\": ")),
-             qPrintable(text.left(120)));
+    QVERIFY2(
+        text.startsWith(QStringLiteral("[\n  {\n    \"content\": \"plain\",\n    \"createdAt\": ")),
+        qPrintable(text.left(120)));
     const QRegularExpression memberLine(QStringLiteral("^    \"(\\w+)\": "),
                                         QRegularExpression::MultilineOption);
     QStringList keys;
@@ -208,7 +209,8 @@ void TestSettingsBackup::importRefusesAFileThatIsWrongAnywhere_data()
 
     const QByteArray id = "\"id\": \"0F5E1C52-6C0E-4F7B-9B3C-2A51D1E0A7B4\"";
     QTest::newRow("fractional date")
-        << QByteArray("{" + id + ", \"content\": \"x\", \"createdAt\": \"2024-03-05T14:07:09.250Z\"}")
+        << QByteArray("{" + id +
+                      ", \"content\": \"x\", \"createdAt\": \"2024-03-05T14:07:09.250Z\"}")
         << "createdAt";
     QTest::newRow("date as number")
         << QByteArray("{" + id + ", \"content\": \"x\", \"createdAt\": 1709647629}") << "createdAt";
@@ -216,10 +218,9 @@ void TestSettingsBackup::importRefusesAFileThatIsWrongAnywhere_data()
         << QByteArray("{" + id + ", \"createdAt\": \"2024-03-05T14:07:09Z\"}") << "content";
     QTest::newRow("id missing")
         << QByteArray("{\"content\": \"x\", \"createdAt\": \"2024-03-05T14:07:09Z\"}") << "id";
-    QTest::newRow("id not a uuid")
-        << QByteArray("{\"id\": \"not-a-uuid\", \"content\": \"x\", "
-                      "\"createdAt\": \"2024-03-05T14:07:09Z\"}")
-        << "id";
+    QTest::newRow("id not a uuid") << QByteArray("{\"id\": \"not-a-uuid\", \"content\": \"x\", "
+                                                 "\"createdAt\": \"2024-03-05T14:07:09Z\"}")
+                                   << "id";
     QTest::newRow("id in braces")
         << QByteArray("{\"id\": \"{0F5E1C52-6C0E-4F7B-9B3C-2A51D1E0A7B4}\", \"content\": \"x\", "
                       "\"createdAt\": \"2024-03-05T14:07:09Z\"}")
@@ -364,10 +365,11 @@ void TestSettingsBackup::clearingAsksFirst_data()
         << QStringList({"two days ago"}) << "Today's history deleted successfully.";
     QTest::newRow("today, cancelled") << "clearTodayButton" << false << todayTitle << todayMessage
                                       << "Delete Today" << everything << "";
-    QTest::newRow("all, confirmed") << "clearAllButton" << true << allTitle << allMessage
-                                    << "Delete All" << QStringList() << "History deleted successfully.";
-    QTest::newRow("all, cancelled") << "clearAllButton" << false << allTitle << allMessage
-                                    << "Delete All" << everything << "";
+    QTest::newRow("all, confirmed")
+        << "clearAllButton" << true << allTitle << allMessage << "Delete All" << QStringList()
+        << "History deleted successfully.";
+    QTest::newRow("all, cancelled")
+        << "clearAllButton" << false << allTitle << allMessage << "Delete All" << everything << "";
 }
 
 void TestSettingsBackup::clearingAsksFirst()

@@ -1,12 +1,11 @@
 #include "FakeStoreFixture.h"
 #include "SettingsTestDoubles.h"
 #include "TestStoreFixture.h"
-
 #include "settings/AppSettings.h"
+#include "ui/common/Colors.h"
 #include "ui/settings/SettingsBanner.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/ThemedActionButton.h"
-#include "ui/common/Colors.h"
 #include "ui/settings/ToggleSwitch.h"
 
 #include <QComboBox>
@@ -23,7 +22,9 @@ constexpr double day = 24 * 3600;
 // What the setting behind `key` holds now, written as the file writes it.
 QString currentValue(const AppSettings& settings, const QString& key)
 {
-    const auto text = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    const auto text = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
     if (key == u"launchAtLogin")
         return text(settings.launchAtLogin());
     if (key == u"startMonitoringImmediately")
@@ -121,23 +122,45 @@ void TestSettingsView::eachControlChangesItsSettingAndTheFile_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("launch at login") << "launchAtLoginToggle" << "" << "launchAtLogin" << "true";
-    QTest::newRow("start monitoring") << "startMonitoringImmediatelyToggle" << ""
-                                      << "startMonitoringImmediately" << "true";
-    QTest::newRow("dock icon") << "showDockIconToggle" << "" << "showDockIcon" << "false";
-    QTest::newRow("capture mode") << "captureModePicker" << "Record Every Copy" << "captureMode"
+    QTest::newRow("launch at login") << "launchAtLoginToggle"
+                                     << ""
+                                     << "launchAtLogin"
+                                     << "true";
+    QTest::newRow("start monitoring") << "startMonitoringImmediatelyToggle"
+                                      << ""
+                                      << "startMonitoringImmediately"
+                                      << "true";
+    QTest::newRow("dock icon") << "showDockIconToggle"
+                               << ""
+                               << "showDockIcon"
+                               << "false";
+    QTest::newRow("capture mode") << "captureModePicker"
+                                  << "Record Every Copy"
+                                  << "captureMode"
                                   << "recordEveryCopy";
-    QTest::newRow("suppression window") << "duplicateSuppressionWindowPicker" << "1 Minute"
-                                        << "duplicateSuppressionWindow" << "60";
-    QTest::newRow("suppression off") << "duplicateSuppressionWindowPicker" << "Off"
-                                     << "duplicateSuppressionWindow" << "0";
-    QTest::newRow("preview lines") << "previewLineCountPicker" << "10" << "previewLineCount"
+    QTest::newRow("suppression window") << "duplicateSuppressionWindowPicker"
+                                        << "1 Minute"
+                                        << "duplicateSuppressionWindow"
+                                        << "60";
+    QTest::newRow("suppression off") << "duplicateSuppressionWindowPicker"
+                                     << "Off"
+                                     << "duplicateSuppressionWindow"
+                                     << "0";
+    QTest::newRow("preview lines") << "previewLineCountPicker"
+                                   << "10"
+                                   << "previewLineCount"
                                    << "10";
-    QTest::newRow("theme") << "themeModePicker" << "Aurora Ember Dark" << "themeMode"
+    QTest::newRow("theme") << "themeModePicker"
+                           << "Aurora Ember Dark"
+                           << "themeMode"
                            << "auroraEmberDark";
-    QTest::newRow("font size") << "fontSizeChoicePicker" << "Large" << "fontSizeChoice"
+    QTest::newRow("font size") << "fontSizeChoicePicker"
+                               << "Large"
+                               << "fontSizeChoice"
                                << "large";
-    QTest::newRow("accent") << "accentColorChoicePicker" << "Blue" << "accentColorChoice"
+    QTest::newRow("accent") << "accentColorChoicePicker"
+                            << "Blue"
+                            << "accentColorChoice"
                             << "blue";
 }
 
@@ -175,9 +198,8 @@ void TestSettingsView::controlsShowChangesMadeElsewhere()
 {
     // The main window embeds a second screen over the same settings.
     ViewFixture f;
-    SettingsView embedded(SettingsViewServices{&f.store.settings(), &f.store.store(), &f.chooser,
-                                               &f.prompter},
-                          true);
+    SettingsView embedded(
+        SettingsViewServices{&f.store.settings(), &f.store.store(), &f.chooser, &f.prompter}, true);
     AppSettings& settings = f.store.settings();
 
     f.pick("themeModePicker", QStringLiteral("Dark"));
@@ -206,8 +228,8 @@ void TestSettingsView::pickersListEveryCaseInOrder()
         return result;
     };
     QCOMPARE(entries("retentionPeriodPicker"),
-             QStringList({"1 Week", "2 Weeks", "1 Month", "2 Months", "3 Months", "6 Months",
-                          "1 Year"}));
+             QStringList(
+                 {"1 Week", "2 Weeks", "1 Month", "2 Months", "3 Months", "6 Months", "1 Year"}));
     QCOMPARE(entries("duplicateSuppressionWindowPicker"),
              QStringList({"Off", "15 Seconds", "30 Seconds", "1 Minute"}));
     QCOMPARE(entries("themeModePicker"),
@@ -259,8 +281,9 @@ void TestSettingsView::retentionChangeAsksFirst()
     QCOMPARE(f.prompter.asked.size(), 1);
     const Confirmation& asked = f.prompter.asked.constFirst();
     QCOMPARE(asked.title, QStringLiteral("Change Retention Period?"));
-    QCOMPARE(asked.message,
-             QStringLiteral("Changing retention period will immediately wipe off your previous clips."));
+    QCOMPARE(
+        asked.message,
+        QStringLiteral("Changing retention period will immediately wipe off your previous clips."));
     QCOMPARE(asked.confirmText, QStringLiteral("Change"));
     QVERIFY(asked.isDestructive);
 
@@ -335,8 +358,12 @@ void TestSettingsView::bannerColourAndShadowFollowKindAndTheme()
 {
     ViewFixture f({{"themeMode", "light"}});
     auto* banner = f.find<SettingsBanner>("banner");
-    const auto isRed = [](const QColor& c) { return c.red() > 2 * c.green() && c.red() > 2 * c.blue(); };
-    const auto isGreen = [](const QColor& c) { return c.green() > 2 * c.red() && c.green() > c.blue(); };
+    const auto isRed = [](const QColor& c) {
+        return c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+    };
+    const auto isGreen = [](const QColor& c) {
+        return c.green() > 2 * c.red() && c.green() > c.blue();
+    };
     const auto readable = [](QColor c) {
         c.setAlpha(255);
         return SettingsBanner::whiteTextContrast(c) >= 4.5;
@@ -446,8 +473,7 @@ void TestSettingsView::aboutFallsBackToZeroWhenStorageCannotAnswer()
     fake.engine().setStorageSizeBytes(-1);
     SettingsView view(services, false);
     QCOMPARE(view.findChild<QLabel*>("itemCountValue")->text(), QStringLiteral("0"));
-    QCOMPARE(view.findChild<QLabel*>("storageUsageValue")->text(),
-             QLocale().formattedDataSize(0));
+    QCOMPARE(view.findChild<QLabel*>("storageUsageValue")->text(), QLocale().formattedDataSize(0));
 }
 
 QTEST_MAIN(TestSettingsView)

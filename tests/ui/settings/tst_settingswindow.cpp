@@ -1,6 +1,5 @@
 #include "SettingsTestDoubles.h"
 #include "TestStoreFixture.h"
-
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowManager.h"
