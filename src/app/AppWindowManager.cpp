@@ -3,13 +3,13 @@
 #include "ui/history/ContentView.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -70,7 +70,9 @@ AppWindowManager::~AppWindowManager()
 AppWindowManager::ContentFactory AppWindowManager::historyBrowser(ClipboardStore& store,
                                                                   AppSettings& settings)
 {
-    return [&store, &settings]() -> QWidget* { return new ContentView(store, settings); };
+    return [&store, &settings]() -> QWidget* {
+        return new ContentView(store, settings);
+    };
 }
 
 AppWindowManager& AppWindowManager::shared()

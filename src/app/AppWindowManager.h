@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
-
 #include <functional>
 
 class AppSettings;

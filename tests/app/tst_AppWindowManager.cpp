@@ -115,7 +115,8 @@ void TestAppWindowManager::everyAssignmentIsAnnounced()
     Manager m;
     QStringList events;
     connect(&m.manager, &AppWindowManager::aboutToChange, this, [&] {
-        events.append(QStringLiteral("about to change, visible %1").arg(m.manager.isMainWindowVisible()));
+        events.append(
+            QStringLiteral("about to change, visible %1").arg(m.manager.isMainWindowVisible()));
     });
     connect(&m.manager, &AppWindowManager::isMainWindowVisibleChanged, this,
             [&](bool visible) { events.append(QStringLiteral("changed to %1").arg(visible)); });

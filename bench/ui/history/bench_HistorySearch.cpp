@@ -1,6 +1,5 @@
 #include "SampleTexts.h"
 #include "TestStoreFixture.h"
-
 #include "core/ClipboardStore.h"
 #include "ui/history/ContentView.h"
 #include "ui/history/HistoryBrowserController.h"
@@ -9,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -162,8 +162,8 @@ QWidget* ClipboardDetailSheet::makeHeader(const QColor& accentColor,
     if (m_item.isSensitive) {
         m_reveal = new PillButton(header);
         m_reveal->setObjectName(QStringLiteral("revealButton"));
-        m_reveal->setFill(Colors::withOpacity(Colors::secondaryLabel(Colors::colorScheme(*this)),
-                                              0.14));
+        m_reveal->setFill(
+            Colors::withOpacity(Colors::secondaryLabel(Colors::colorScheme(*this)), 0.14));
         connect(m_reveal, &PillButton::clicked, this,
                 [this] { setSensitiveContentRevealed(!m_isSensitiveContentRevealed); });
         row->addWidget(m_reveal, 0, Qt::AlignTop);

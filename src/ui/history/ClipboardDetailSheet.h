@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QSize>
 #include <QTextLayout>
-
 #include <functional>
 
 class DetailTextHighlighter;

@@ -70,7 +70,9 @@ QString displayText(QString text)
 
 QColor blend(const QColor& from, const QColor& to, double amount)
 {
-    const auto mix = [amount](float a, float b) { return float(a + (b - a) * amount); };
+    const auto mix = [amount](float a, float b) {
+        return float(a + (b - a) * amount);
+    };
     return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
                             mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
 }
@@ -166,9 +168,9 @@ void ClipboardHistoryRow::layoutPreview(qreal width)
 ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) const
 {
     Geometry g;
-    const int textLineHeight = m_style.isSelectionMode
-                                   ? int(std::ceil(m_textHeight))
-                                   : std::max(int(std::ceil(m_textHeight)), copyButtonSlot().height());
+    const int textLineHeight =
+        m_style.isSelectionMode ? int(std::ceil(m_textHeight))
+                                : std::max(int(std::ceil(m_textHeight)), copyButtonSlot().height());
     const int cardHeight = padding + textLineHeight + spacing + detailLineHeight() + padding;
     g.card = QRect(cell.left(), cell.top() + outerVerticalPadding, cell.width(), cardHeight);
 
@@ -322,8 +324,9 @@ void ClipboardHistoryRow::paintDetailLine(QPainter& painter, const QRect& rect) 
     }
     int x = rect.left() + metrics.horizontalAdvance(timestamp) + detailSpacing;
     const qreal scale = painter.device()->devicePixelRatioF();
-    painter.drawPixmap(QPoint(x, rect.center().y() - detailSymbolSize / 2 + 1),
-                       Icons::pixmap(QStringLiteral("eye.slash"), secondary, detailSymbolSize, scale));
+    painter.drawPixmap(
+        QPoint(x, rect.center().y() - detailSymbolSize / 2 + 1),
+        Icons::pixmap(QStringLiteral("eye.slash"), secondary, detailSymbolSize, scale));
     x += detailSymbolSize + tagSymbolSpacing;
     painter.drawText(QRect(x, rect.top(), rect.right() - x, rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, sensitiveLabel);
@@ -331,10 +334,10 @@ void ClipboardHistoryRow::paintDetailLine(QPainter& painter, const QRect& rect) 
 
 void ClipboardHistoryRow::paintCheckBox(QPainter& painter, const QRect& rect) const
 {
-    const QColor tint = m_state.isSelected ? m_style.accentColor
-                                           : Colors::secondaryLabel(m_style.colorScheme);
-    const QString symbol = m_state.isSelected ? QStringLiteral("checkmark.square.fill")
-                                              : QStringLiteral("square");
+    const QColor tint =
+        m_state.isSelected ? m_style.accentColor : Colors::secondaryLabel(m_style.colorScheme);
+    const QString symbol =
+        m_state.isSelected ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
     const QPoint topLeft(rect.left() + (rect.width() - checkBoxSymbolSize) / 2,
                          rect.top() + (rect.height() - checkBoxSymbolSize) / 2);
     painter.drawPixmap(topLeft, Icons::pixmap(symbol, tint, checkBoxSymbolSize,

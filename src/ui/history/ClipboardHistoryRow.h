@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QString>
 #include <QTextLayout>
-
 #include <memory>
 #include <optional>
 
@@ -49,7 +48,13 @@ struct HistoryRowState
 class ClipboardHistoryRow
 {
 public:
-    enum class Part { outside, row, checkBox, copyButton };
+    enum class Part
+    {
+        outside,
+        row,
+        checkBox,
+        copyButton
+    };
 
     // Space around the row inside its list cell, and the divider below it.
     static constexpr int outerVerticalPadding = 8;

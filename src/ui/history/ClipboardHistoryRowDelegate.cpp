@@ -68,8 +68,7 @@ QSize ClipboardHistoryRowDelegate::sizeHint(const QStyleOptionViewItem&,
     const int width = rowWidth();
     const auto measured = m_heights.constFind(item.id);
     if (measured != m_heights.constEnd() && measured->width == width &&
-        measured->isSensitive == item.isSensitive &&
-        measured->contentSize == item.content.size()) {
+        measured->isSensitive == item.isSensitive && measured->contentSize == item.content.size()) {
         return {width, measured->height};
     }
     const int height = ClipboardHistoryRow(item, m_style, {}, width).height();

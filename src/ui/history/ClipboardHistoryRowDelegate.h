@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QStyledItemDelegate>
 #include <QUuid>
-
 #include <functional>
 
 class QAbstractItemView;

@@ -162,6 +162,7 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
 
 ContentView::~ContentView()
 {
+    // An open sheet goes first, while the controller it reports to still exists.
     delete m_sheet;
 }
 
@@ -187,8 +188,7 @@ QWidget* ContentView::makeSidebar()
     settingsButton->setToolTip(QStringLiteral("Open Settings (Ctrl+,)"));
     settingsButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settingsButton->setIconSize(QSize(settingsSymbolSize + 3, settingsSymbolSize + 3));
-    connect(settingsButton, &QToolButton::clicked, this,
-            [this] { m_controller->openSettings(); });
+    connect(settingsButton, &QToolButton::clicked, this, [this] { m_controller->openSettings(); });
     titleRow->addWidget(settingsButton);
     m_settingsButton = settingsButton;
     layout->addLayout(titleRow);
@@ -229,10 +229,9 @@ QWidget* ContentView::makeSidebar()
     });
     m_sidebarContent->addWidget(m_dayList);
 
-    m_noHistory = new EmptyStatePanel(QStringLiteral("star.hexagon.fill"),
-                                      QStringLiteral("No Clipboard History"),
-                                      QStringLiteral("Copied text will appear here automatically."),
-                                      m_sidebarContent);
+    m_noHistory = new EmptyStatePanel(
+        QStringLiteral("star.hexagon.fill"), QStringLiteral("No Clipboard History"),
+        QStringLiteral("Copied text will appear here automatically."), m_sidebarContent);
     m_noHistory->setObjectName(QStringLiteral("noHistoryState"));
     m_sidebarContent->addWidget(m_noHistory);
     layout->addWidget(m_sidebarContent, 1);
@@ -321,8 +320,8 @@ QWidget* ContentView::makeSelectionToolbar(QWidget* parent)
     m_selectedCount->setFont(SettingsFonts::font(12));
     row->addWidget(m_selectedCount);
 
-    m_maskButton = makeButton(QStringLiteral("Mask Selected"),
-                              QStringLiteral("maskSelectedButton"), toolbar);
+    m_maskButton =
+        makeButton(QStringLiteral("Mask Selected"), QStringLiteral("maskSelectedButton"), toolbar);
     connect(m_maskButton, &QAbstractButton::clicked, this,
             [this] { m_controller->maskSelected(); });
     row->addWidget(m_maskButton);
@@ -341,10 +340,9 @@ QWidget* ContentView::makeSelectionToolbar(QWidget* parent)
     });
     row->addWidget(m_deleteButton);
 
-    auto* cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("cancelSelectionButton"),
-                              toolbar);
-    connect(cancel, &QAbstractButton::clicked, this,
-            [this] { m_controller->exitSelectionMode(); });
+    auto* cancel =
+        makeButton(QStringLiteral("Cancel"), QStringLiteral("cancelSelectionButton"), toolbar);
+    connect(cancel, &QAbstractButton::clicked, this, [this] { m_controller->exitSelectionMode(); });
     row->addWidget(cancel);
     return toolbar;
 }
@@ -391,9 +389,8 @@ void ContentView::sync()
         m_search->setText(c.searchText());
     }
     m_days->setDays(c.filteredDays());
-    m_sidebarContent->setCurrentWidget(c.filteredDays().isEmpty()
-                                           ? static_cast<QWidget*>(m_noHistory)
-                                           : m_dayList);
+    m_sidebarContent->setCurrentWidget(
+        c.filteredDays().isEmpty() ? static_cast<QWidget*>(m_noHistory) : m_dayList);
     syncDaySelection();
 
     if (c.isShowingSettings()) {

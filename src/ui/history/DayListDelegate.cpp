@@ -62,8 +62,8 @@ void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->fillPath(shape, accent);
     }
 
-    const QRect content = cell.adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
-                                        -verticalPadding);
+    const QRect content =
+        cell.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QFont label = labelFont();
     const QFontMetrics labelMetrics(label);
     painter->setFont(label);

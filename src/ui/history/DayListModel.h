@@ -15,7 +15,8 @@ class DayListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum Role {
+    enum Role
+    {
         DayRole = Qt::UserRole + 1, // QDateTime: local midnight of the day
         CountLabelRole,             // QString: "7 items"
     };

@@ -1,7 +1,6 @@
 #include "ui/history/DetailTextHighlighter.h"
 
 #include <QTextBlock>
-
 #include <vector>
 
 DetailTextHighlighter::DetailTextHighlighter(QList<QTextLayout::FormatRange> ranges,
@@ -10,8 +9,9 @@ DetailTextHighlighter::DetailTextHighlighter(QList<QTextLayout::FormatRange> ran
 {
 }
 
-QList<QTextLayout::FormatRange> DetailTextHighlighter::documentRanges(
-    const QString& text, const QList<QTextLayout::FormatRange>& textRanges)
+QList<QTextLayout::FormatRange>
+DetailTextHighlighter::documentRanges(const QString& text,
+                                      const QList<QTextLayout::FormatRange>& textRanges)
 {
     // Positions of the LF of every CR LF pair: each one before a position
     // moves it one place to the left in the document.
@@ -39,9 +39,10 @@ void DetailTextHighlighter::highlightBlock(const QString& text)
 {
     const int blockStart = currentBlock().position();
     const int blockEnd = blockStart + int(text.size());
-    auto range = std::lower_bound(
-        m_ranges.cbegin(), m_ranges.cend(), blockStart,
-        [](const QTextLayout::FormatRange& r, int position) { return r.start + r.length <= position; });
+    auto range = std::lower_bound(m_ranges.cbegin(), m_ranges.cend(), blockStart,
+                                  [](const QTextLayout::FormatRange& r, int position) {
+                                      return r.start + r.length <= position;
+                                  });
     for (; range != m_ranges.cend() && range->start < blockEnd; ++range) {
         const int start = std::max(range->start, blockStart);
         const int end = std::min(range->start + range->length, blockEnd);

@@ -17,8 +17,8 @@ public:
 
     // The ranges of `text` (as given to the document) in document positions:
     // a CR LF pair becomes one block break there.
-    static QList<QTextLayout::FormatRange> documentRanges(
-        const QString& text, const QList<QTextLayout::FormatRange>& textRanges);
+    static QList<QTextLayout::FormatRange>
+    documentRanges(const QString& text, const QList<QTextLayout::FormatRange>& textRanges);
 
 protected:
     void highlightBlock(const QString& text) override;

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QTimer>
 #include <QUuid>
-
 #include <optional>
 
 class AppSettings;

@@ -79,8 +79,7 @@ void HistoryItemListView::setScheduler(Scheduler scheduler)
 
 HistoryRowState HistoryItemListView::rowState(const ClipboardItem& item) const
 {
-    return {m_selectedIds.contains(item.id), m_hoveredId == item.id,
-            m_copiedIds.contains(item.id),
+    return {m_selectedIds.contains(item.id), m_hoveredId == item.id, m_copiedIds.contains(item.id),
             m_transitions->level(RowTransitions::Kind::hover, item.id),
             m_transitions->level(RowTransitions::Kind::copied, item.id)};
 }
@@ -99,19 +98,19 @@ QMenu* HistoryItemListView::createContextMenu(const ClipboardItem& item, QWidget
     auto* menu = new QMenu(parent);
     const ColorScheme scheme = Colors::colorScheme(*this);
     const QColor text = palette().color(QPalette::Text);
-    QAction* toggle = item.isSensitive
-                          ? menu->addAction(Icons::icon(QStringLiteral("eye"), text, menuSymbolSize),
-                                            QStringLiteral("Unmask"))
-                          : menu->addAction(
-                                Icons::icon(QStringLiteral("eye.slash"), text, menuSymbolSize),
-                                QStringLiteral("Mark as Sensitive"));
+    QAction* toggle =
+        item.isSensitive
+            ? menu->addAction(Icons::icon(QStringLiteral("eye"), text, menuSymbolSize),
+                              QStringLiteral("Unmask"))
+            : menu->addAction(Icons::icon(QStringLiteral("eye.slash"), text, menuSymbolSize),
+                              QStringLiteral("Mark as Sensitive"));
     connect(toggle, &QAction::triggered, this,
             [this, item] { Q_EMIT sensitiveToggleRequested(item); });
     menu->addSeparator();
-    QAction* remove = menu->addAction(
-        Icons::icon(QStringLiteral("trash"), Colors::toQColor(ThemePalette::systemRed(scheme)),
-                    menuSymbolSize),
-        QStringLiteral("Delete"));
+    QAction* remove = menu->addAction(Icons::icon(QStringLiteral("trash"),
+                                                  Colors::toQColor(ThemePalette::systemRed(scheme)),
+                                                  menuSymbolSize),
+                                      QStringLiteral("Delete"));
     connect(remove, &QAction::triggered, this, [this, item] { Q_EMIT deleteRequested(item); });
     return menu;
 }

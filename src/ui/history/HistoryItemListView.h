@@ -6,7 +6,6 @@
 #include <QListView>
 #include <QSet>
 #include <QUuid>
-
 #include <functional>
 #include <optional>
 

@@ -21,8 +21,8 @@ QList<QDateTime> HistorySearchIndex::matchingDays(const QList<QDateTime>& days,
             continue;
         }
         const QList<ClipboardItem>& items = itemsOf(day);
-        const bool hasMatch =
-            std::any_of(items.cbegin(), items.cend(), [&normalizedQuery](const ClipboardItem& item) {
+        const bool hasMatch = std::any_of(
+            items.cbegin(), items.cend(), [&normalizedQuery](const ClipboardItem& item) {
                 return SearchRule::matches(item.content, normalizedQuery);
             });
         if (hasMatch) {

@@ -5,7 +5,6 @@
 #include <QAbstractListModel>
 #include <QList>
 
-
 // The items of the selected day, newest first. Only the rows on screen are
 // ever painted; the model holds values, never widgets.
 class ItemListModel : public QAbstractListModel
@@ -13,7 +12,8 @@ class ItemListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum Role {
+    enum Role
+    {
         ItemRole = Qt::UserRole + 1, // ClipboardItem
     };
 

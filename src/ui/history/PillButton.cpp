@@ -91,9 +91,10 @@ void PillButton::paintEvent(QPaintEvent*)
     if (isDown()) {
         fill = fill.darker(int(100 / pressedDarkening));
     }
-    const QColor foreground = m_foreground.isValid() ? m_foreground : palette().color(QPalette::Text);
-    paint(painter, rect(), m_symbol, text(), fill, isEnabled() ? foreground
-                                                                : Colors::withOpacity(foreground, 0.5));
+    const QColor foreground =
+        m_foreground.isValid() ? m_foreground : palette().color(QPalette::Text);
+    paint(painter, rect(), m_symbol, text(), fill,
+          isEnabled() ? foreground : Colors::withOpacity(foreground, 0.5));
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QTimer>
 #include <QUuid>
-
 #include <functional>
 
 // Eases the rows of a list between their states: the hover highlight and the
@@ -19,7 +18,11 @@ class RowTransitions : public QObject
 public:
     static constexpr int durationMs = 120;
 
-    enum class Kind { hover, copied };
+    enum class Kind
+    {
+        hover,
+        copied
+    };
 
     // `changed` repaints the row of an item whose level moved.
     explicit RowTransitions(std::function<void(const QUuid&)> changed, QObject* parent = nullptr);

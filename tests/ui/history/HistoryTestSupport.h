@@ -1,7 +1,6 @@
 #pragma once
 
 #include "TestStoreFixture.h"
-
 #include "core/ClipboardItem.h"
 #include "ui/history/HistoryItemListView.h"
 #include "ui/settings/ConfirmationPrompter.h"
@@ -10,7 +9,6 @@
 #include <QList>
 #include <QLocale>
 #include <QTimeZone>
-
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -46,8 +44,8 @@ public:
     {
         const int until = m_nowMs + ms;
         for (;;) {
-            const auto next = std::min_element(
-                m_tasks.begin(), m_tasks.end(), [](const Task& a, const Task& b) {
+            const auto next =
+                std::min_element(m_tasks.begin(), m_tasks.end(), [](const Task& a, const Task& b) {
                     return std::pair(a.dueMs, a.sequence) < std::pair(b.dueMs, b.sequence);
                 });
             if (next == m_tasks.end() || next->dueMs > until) {

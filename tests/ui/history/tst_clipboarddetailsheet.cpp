@@ -51,11 +51,15 @@ void TestClipboardDetailSheet::plainItemShowsItsWholeTextHighlighted_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<Ranges>("ranges");
 
-    QTest::newRow("no query") << "one two" << "" << Ranges{};
-    QTest::newRow("every match") << "one two one" << "ONE" << Ranges{{0, 3}, {8, 3}};
-    QTest::newRow("after CR LF lines") << "one\r\ntwo one" << "one" << Ranges{{0, 3}, {8, 3}};
+    QTest::newRow("no query") << "one two"
+                              << "" << Ranges{};
+    QTest::newRow("every match") << "one two one"
+                                 << "ONE" << Ranges{{0, 3}, {8, 3}};
+    QTest::newRow("after CR LF lines") << "one\r\ntwo one"
+                                       << "one" << Ranges{{0, 3}, {8, 3}};
     // A match over a line break is marked on both lines.
-    QTest::newRow("across a line break") << "ab\ncd" << "b\nc" << Ranges{{1, 1}, {3, 1}};
+    QTest::newRow("across a line break") << "ab\ncd"
+                                         << "b\nc" << Ranges{{1, 1}, {3, 1}};
     QTest::newRow("deep in a long text")
         << QStringLiteral("x\n").repeated(5000) + QStringLiteral("needle") << "needle"
         << Ranges{{10000, 6}};

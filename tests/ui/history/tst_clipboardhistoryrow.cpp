@@ -30,6 +30,15 @@ ClipboardItem item(const QString& content, bool isSensitive = false)
     return result;
 }
 
+HistoryRowState state(bool isSelected, bool isHovered, bool didCopy)
+{
+    HistoryRowState result;
+    result.isSelected = isSelected;
+    result.isHovered = isHovered;
+    result.didCopy = didCopy;
+    return result;
+}
+
 using Ranges = QList<QPair<int, int>>;
 
 Ranges rangesOf(const QList<QTextLayout::FormatRange>& formats)
@@ -76,8 +85,8 @@ void TestClipboardHistoryRow::previewIsCutBeforeLayout_data()
     QTest::newRow("CR alone is a break") << "a\rb\rc" << 2 << 2000 << "a\rb" << true;
     QTest::newRow("a long line is cut") << "abcdef" << 1 << 4 << "abcd" << true;
     QTest::newRow("a cut line ends the preview") << "abcdef\nxy" << 3 << 4 << "abcd" << true;
-    QTest::newRow("a line exactly as long as allowed") << "abcd\nxy" << 3 << 4 << "abcd\nxy"
-                                                       << false;
+    QTest::newRow("a line exactly as long as allowed")
+        << "abcd\nxy" << 3 << 4 << "abcd\nxy" << false;
     QTest::newRow("a surrogate pair is never split")
         << QStringLiteral("ab\U0001F600cd") << 1 << 3 << "ab" << true;
     QTest::newRow("a trailing break cuts nothing") << "a\n" << 1 << 2000 << "a" << false;
@@ -108,8 +117,8 @@ void TestClipboardHistoryRow::linesAreLimitedWithAnEllipsis_data()
     QTest::newRow("short text") << "hello" << false << 3 << 1 << false;
     QTest::newRow("first line of several") << "first\nsecond" << false << 1 << 1 << true;
     QTest::newRow("all lines fit") << "first\nsecond" << false << 3 << 2 << false;
-    QTest::newRow("wrapped lines count") << QString("word ").repeated(400) << false << 3 << 3
-                                         << true;
+    QTest::newRow("wrapped lines count")
+        << QString("word ").repeated(400) << false << 3 << 3 << true;
     QTest::newRow("sensitive, one line: the bullets only") << "secret" << true << 1 << 1 << true;
     QTest::newRow("sensitive, three lines") << "secret" << true << 3 << 2 << false;
 }
@@ -159,15 +168,20 @@ void TestClipboardHistoryRow::matchesAreHighlightedExceptInSensitiveItems_data()
     QTest::addColumn<bool>("isSensitive");
     QTest::addColumn<Ranges>("ranges");
 
-    QTest::newRow("every match, any case")
-        << "ab xAB ab" << "ab" << false << Ranges{{0, 2}, {4, 2}, {7, 2}};
-    QTest::newRow("the query as typed, trimmed") << "one two" << " two " << false
-                                                << Ranges{{4, 3}};
-    QTest::newRow("across a line break") << "foo\nbar" << "o\nb" << false << Ranges{{2, 3}};
-    QTest::newRow("blank query") << "ab" << "  " << false << Ranges{};
-    QTest::newRow("sensitive item") << "ab" << "ab" << true << Ranges{};
-    QTest::newRow("sensitive item, query in the mask") << "x" << "hidden" << true << Ranges{};
-    QTest::newRow("beyond the preview") << "a\nb\nc\nneedle" << "needle" << false << Ranges{};
+    QTest::newRow("every match, any case") << "ab xAB ab"
+                                           << "ab" << false << Ranges{{0, 2}, {4, 2}, {7, 2}};
+    QTest::newRow("the query as typed, trimmed") << "one two"
+                                                 << " two " << false << Ranges{{4, 3}};
+    QTest::newRow("across a line break") << "foo\nbar"
+                                         << "o\nb" << false << Ranges{{2, 3}};
+    QTest::newRow("blank query") << "ab"
+                                 << "  " << false << Ranges{};
+    QTest::newRow("sensitive item") << "ab"
+                                    << "ab" << true << Ranges{};
+    QTest::newRow("sensitive item, query in the mask") << "x"
+                                                       << "hidden" << true << Ranges{};
+    QTest::newRow("beyond the preview") << "a\nb\nc\nneedle"
+                                        << "needle" << false << Ranges{};
 }
 
 void TestClipboardHistoryRow::matchesAreHighlightedExceptInSensitiveItems()
@@ -192,13 +206,20 @@ void TestClipboardHistoryRow::backgroundFollowsSelectionBeforeHover_data()
     QTest::addColumn<bool>("isSelected");
     QTest::addColumn<bool>("isHovered");
     QTest::addColumn<ColorScheme>("scheme");
+    QTest::addColumn<std::optional<double>>("hoverLevel");
     QTest::addColumn<double>("opacity");
 
-    QTest::newRow("plain") << false << false << ColorScheme::light << 0.0;
-    QTest::newRow("hovered, light") << false << true << ColorScheme::light << 0.10;
-    QTest::newRow("hovered, dark") << false << true << ColorScheme::dark << 0.18;
-    QTest::newRow("selected, light") << true << false << ColorScheme::light << 0.14;
-    QTest::newRow("selected and hovered, dark") << true << true << ColorScheme::dark << 0.24;
+    const std::optional<double> atRest;
+    QTest::newRow("plain") << false << false << ColorScheme::light << atRest << 0.0;
+    QTest::newRow("hovered, light") << false << true << ColorScheme::light << atRest << 0.10;
+    QTest::newRow("hovered, dark") << false << true << ColorScheme::dark << atRest << 0.18;
+    QTest::newRow("hover halfway in")
+        << false << true << ColorScheme::dark << std::optional(0.5) << 0.09;
+    QTest::newRow("hover fading out")
+        << false << false << ColorScheme::light << std::optional(0.5) << 0.05;
+    QTest::newRow("selected, light") << true << false << ColorScheme::light << atRest << 0.14;
+    QTest::newRow("selected and hovered, dark")
+        << true << true << ColorScheme::dark << std::optional(0.5) << 0.24;
 }
 
 void TestClipboardHistoryRow::backgroundFollowsSelectionBeforeHover()
@@ -206,12 +227,14 @@ void TestClipboardHistoryRow::backgroundFollowsSelectionBeforeHover()
     QFETCH(bool, isSelected);
     QFETCH(bool, isHovered);
     QFETCH(ColorScheme, scheme);
+    QFETCH(std::optional<double>, hoverLevel);
     QFETCH(double, opacity);
     HistoryRowStyle rowStyle = style();
     rowStyle.colorScheme = scheme;
+    HistoryRowState rowState = state(isSelected, isHovered, false);
+    rowState.hoverLevel = hoverLevel;
 
-    const ClipboardHistoryRow row(item(QStringLiteral("x")), rowStyle,
-                                  {isSelected, isHovered, false}, rowWidth);
+    const ClipboardHistoryRow row(item(QStringLiteral("x")), rowStyle, rowState, rowWidth);
 
     QVERIFY(qAbs(row.background().alphaF() - opacity) < 0.01);
     if (opacity > 0) {
@@ -225,7 +248,7 @@ void TestClipboardHistoryRow::partsDependOnSelectionMode()
     selecting.isSelectionMode = true;
     const ClipboardItem shown = item(QStringLiteral("text"));
     const ClipboardHistoryRow normal(shown, style(), {}, rowWidth);
-    const ClipboardHistoryRow copied(shown, style(), {false, false, true}, rowWidth);
+    const ClipboardHistoryRow copied(shown, style(), state(false, false, true), rowWidth);
     const ClipboardHistoryRow inSelection(shown, selecting, {}, rowWidth);
     const QRect cell(0, 0, rowWidth, normal.height());
 
@@ -242,8 +265,8 @@ void TestClipboardHistoryRow::partsDependOnSelectionMode()
     QCOMPARE(copied.height(), normal.height());
 
     const QRect checkBox = inSelection.rectOf(cell, Part::checkBox);
-    QCOMPARE(checkBox.size(), QSize(ClipboardHistoryRow::checkBoxSize,
-                                    ClipboardHistoryRow::checkBoxSize));
+    QCOMPARE(checkBox.size(),
+             QSize(ClipboardHistoryRow::checkBoxSize, ClipboardHistoryRow::checkBoxSize));
     QCOMPARE(inSelection.partAt(cell, checkBox.center()), Part::checkBox);
     QVERIFY(inSelection.rectOf(cell, Part::copyButton).isEmpty());
     QCOMPARE(inSelection.partAt(cell, copyButton.center()), Part::row);

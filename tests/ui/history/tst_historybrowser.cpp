@@ -1,5 +1,4 @@
 #include "HistoryTestSupport.h"
-
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
 #include "ui/history/ClipboardDetailSheet.h"
@@ -68,10 +67,7 @@ public:
     bool isShowingSettings() const { return view->settingsView()->isVisibleTo(view.get()); }
     QString text(const char* labelName) const { return find<QLabel>(labelName)->text(); }
 
-    QStringList dayLabels() const
-    {
-        return column(view->dayListModel(), Qt::DisplayRole);
-    }
+    QStringList dayLabels() const { return column(view->dayListModel(), Qt::DisplayRole); }
     QStringList countLabels() const
     {
         return column(view->dayListModel(), DayListModel::CountLabelRole);
@@ -163,7 +159,10 @@ public:
         const QRect rect = days->visualRect(view->dayListModel().index(row));
         QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    void press(const char* buttonName) { QTest::mouseClick(find<QAbstractButton>(buttonName), Qt::LeftButton); }
+    void press(const char* buttonName)
+    {
+        QTest::mouseClick(find<QAbstractButton>(buttonName), Qt::LeftButton);
+    }
     void search(const QString& text) { view->searchField()->setText(text); }
     void selectItems(const QStringList& contents)
     {
@@ -295,7 +294,8 @@ void TestHistoryBrowser::search_data()
     QTest::newRow("letter case is ignored")
         << "BETA" << QStringList{march6} << march6 << QStringList{"Beta notes"} << "";
     QTest::newRow("surrounding blanks are ignored")
-        << "  alpha\n" << QStringList{march6} << march6 << QStringList{"alpha report"} << "";
+        << "  alpha\n"
+        << QStringList{march6} << march6 << QStringList{"alpha report"} << "";
     QTest::newRow("blanks only filter nothing")
         << " \t\n " << QStringList{march6, march5, march1} << march6
         << QStringList{"alpha report", "Beta notes"} << "";
@@ -325,8 +325,8 @@ void TestHistoryBrowser::search()
     // The sidebar counts every item of a day, whatever the search.
     const QStringList allCounts{"2 items", "1 item", "1 item"};
     for (int row = 0; row < days.size(); ++row) {
-        QCOMPARE(browser.countLabels().at(row), allCounts.at(QStringList({march6, march5, march1})
-                                                                 .indexOf(days.at(row))));
+        QCOMPARE(browser.countLabels().at(row),
+                 allCounts.at(QStringList({march6, march5, march1}).indexOf(days.at(row))));
     }
     if (days.isEmpty()) {
         QVERIFY(browser.isShown("noHistoryState"));
@@ -394,9 +394,11 @@ void TestHistoryBrowser::selectionModeTogglesItemsByCheckBoxAndRow()
     QVERIFY(browser.controller().isSelectionMode());
     QVERIFY(browser.isShown("selectionToolbar"));
     QVERIFY(!browser.isShown("selectButton"));
-    QCOMPARE(browser.text("selectionHint"), QStringLiteral("Select items to mask, unmask, or delete."));
+    QCOMPARE(browser.text("selectionHint"),
+             QStringLiteral("Select items to mask, unmask, or delete."));
     QCOMPARE(browser.text("selectedCount"), QStringLiteral("0 selected"));
-    for (const char* name : {"maskSelectedButton", "unmaskSelectedButton", "deleteSelectedButton"}) {
+    for (const char* name :
+         {"maskSelectedButton", "unmaskSelectedButton", "deleteSelectedButton"}) {
         QVERIFY2(!browser.find<QAbstractButton>(name)->isEnabled(), name);
     }
     QVERIFY(!browser.list().pointOf(0, Part::copyButton));
@@ -777,7 +779,8 @@ void TestHistoryBrowser::rowsFollowPreviewLinesAndFontSize()
     };
     QCOMPARE(browser.list().rowStyle().previewLines, 3);
     QCOMPARE(shownLines(), 3);
-    const int threeLineHeight = browser.list().visualRect(browser.view->itemListModel().index(0)).height();
+    const int threeLineHeight =
+        browser.list().visualRect(browser.view->itemListModel().index(0)).height();
 
     browser.settings().setPreviewLineCount(PreviewLineCount::one);
     browser.settings().setFontSizeChoice(FontSizeChoice::large);
