@@ -11,6 +11,7 @@
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
 #include "ui/settings/AppVersion.h"
+#include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowManager.h"
 
 #include <QCoreApplication>

@@ -112,6 +112,7 @@ ClipboardDetailSheet::ClipboardDetailSheet(const ClipboardItem& item, const QStr
     } else {
         showText();
     }
+    m_close->setFocus();
 }
 
 ClipboardDetailSheet::~ClipboardDetailSheet() = default;
@@ -191,14 +192,16 @@ QWidget* ClipboardDetailSheet::makeContentArea()
     m_text = new QPlainTextEdit(m_content);
     m_text->setObjectName(QStringLiteral("contentText"));
     m_text->setReadOnly(true);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setFont(SettingsFonts::monospaced(textPixelSize));
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_text->document()->setDocumentMargin(textPadding);
-    m_text->viewport()->setAutoFillBackground(false);
-    m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    // Only the background is the view's own; the text colours follow the sheet.
+    QPalette transparentBase;
+    transparentBase.setColor(QPalette::Base, Qt::transparent);
+    m_text->setPalette(transparentBase);
     m_content->addWidget(m_text);
 
     m_hiddenNotice = makeHiddenNotice(m_content);

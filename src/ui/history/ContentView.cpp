@@ -69,6 +69,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
         painter.fillRect(rect(), Colors::withOpacity(palette().color(QPalette::Text), 0.12));
     }
 };

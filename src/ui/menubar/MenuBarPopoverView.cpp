@@ -73,7 +73,7 @@ MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& st
     layout->addWidget(buildHeader());
     layout->addWidget(m_searchField);
     layout->addWidget(m_stack, 1);
-    layout->addWidget(buildFooter());
+    layout->addLayout(buildFooter());
 
     m_hoverPreviewTimer.setSingleShot(true);
     connect(&m_hoverPreviewTimer, &QTimer::timeout, this, &MenuBarPopoverView::showPendingPreview);
@@ -154,14 +154,15 @@ QWidget* MenuBarPopoverView::buildEmptyState()
     return m_emptyState;
 }
 
-QWidget* MenuBarPopoverView::buildFooter()
+QLayout* MenuBarPopoverView::buildFooter()
 {
-    auto* footer = new QWidget(this);
+    // The buttons are the view's own children, not a footer widget's, so that
+    // their shadows are not cut at a footer's edges.
     m_mainWindowButton = new PopoverFooterButton(QString(), PopoverFooterButton::Style::prominent,
-                                                 {0.2, 10, 4}, m_settings, footer);
+                                                 {0.2, 10, 4}, m_settings, this);
     m_settingsButton =
         new PopoverFooterButton(QStringLiteral("Settings"), PopoverFooterButton::Style::bordered,
-                                {0.12, 8, 2}, m_settings, footer);
+                                {0.12, 8, 2}, m_settings, this);
     connect(m_mainWindowButton, &QPushButton::clicked, this, [this] {
         m_callbacks.onToggleMainWindow();
         m_callbacks.onClosePopover();
@@ -169,12 +170,11 @@ QWidget* MenuBarPopoverView::buildFooter()
     connect(m_settingsButton, &QPushButton::clicked, this,
             [this] { m_callbacks.onOpenSettings(); });
 
-    auto* layout = new QHBoxLayout(footer);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QHBoxLayout;
     layout->addWidget(m_mainWindowButton);
     layout->addStretch();
     layout->addWidget(m_settingsButton);
-    return footer;
+    return layout;
 }
 
 void MenuBarPopoverView::setMainWindowVisible(bool visible)

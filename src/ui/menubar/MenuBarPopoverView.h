@@ -16,6 +16,7 @@ class MenuBarPreviewPanelController;
 class PopoverFooterButton;
 class PopoverListView;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QStackedWidget;
 class RecentItemsModel;
@@ -73,7 +74,7 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* buildEmptyState();
-    QWidget* buildFooter();
+    QLayout* buildFooter();
     void reload();
     void showFilteredItems();
     void restyle();
