@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -91,6 +93,15 @@ std::optional<QPoint> HistoryItemListView::pointOf(int row, Part part) const
         return std::nullopt;
     }
     return rect.center();
+}
+
+QString HistoryItemListView::toolTipAt(const QPoint& point) const
+{
+    const std::optional<ClipboardItem> item = itemAt(indexAt(point));
+    if (!item || partAt(point) != Part::copyButton) {
+        return {};
+    }
+    return m_copiedIds.contains(item->id) ? QStringLiteral("Copied") : QStringLiteral("Copy");
 }
 
 QMenu* HistoryItemListView::createContextMenu(const ClipboardItem& item, QWidget* parent)
@@ -237,6 +248,21 @@ void HistoryItemListView::scrollContentsBy(int dx, int dy)
     if (underMouse()) {
         updateHover(viewport()->mapFromGlobal(QCursor::pos()));
     }
+}
+
+bool HistoryItemListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) {
+        return QListView::viewportEvent(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport());
+    }
+    return true;
 }
 
 void HistoryItemListView::contextMenuEvent(QContextMenuEvent* event)

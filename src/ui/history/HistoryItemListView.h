@@ -43,6 +43,8 @@ public:
     // The centre of a part of the row at `row`, in viewport coordinates;
     // nothing when the row is not on screen or has no such part.
     std::optional<QPoint> pointOf(int row, ClipboardHistoryRow::Part part) const;
+    // The tooltip at a point of the viewport: the copy button's label.
+    QString toolTipAt(const QPoint& point) const;
     // The context menu of an item; the caller owns it.
     QMenu* createContextMenu(const ClipboardItem& item, QWidget* parent);
 
@@ -61,6 +63,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     struct Press

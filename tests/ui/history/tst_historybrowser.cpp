@@ -700,9 +700,12 @@ void TestHistoryBrowser::eachCopyClickEndsItsOwnConfirmation()
     Browser browser(threeDays());
     const QUuid id = browser.storedItem("alpha report").id;
 
+    const QPoint button = browser.pointOf(QStringLiteral("alpha report"), Part::copyButton);
+    QCOMPARE(browser.list().toolTipAt(button), QStringLiteral("Copy"));
     browser.click(QStringLiteral("alpha report"), Part::copyButton);
     browser.scheduler.advance(1000);
     QVERIFY(browser.list().isShowingCopied(id));
+    QCOMPARE(browser.list().toolTipAt(button), QStringLiteral("Copied"));
     browser.click(QStringLiteral("alpha report"), Part::copyButton);
     QCOMPARE(browser.pasteboard().writesByApp(), 2);
 
@@ -710,6 +713,7 @@ void TestHistoryBrowser::eachCopyClickEndsItsOwnConfirmation()
     QVERIFY(browser.list().isShowingCopied(id));
     browser.scheduler.advance(1);
     QVERIFY(!browser.list().isShowingCopied(id));
+    QCOMPARE(browser.list().toolTipAt(button), QStringLiteral("Copy"));
     browser.scheduler.advance(1000);
     QVERIFY(!browser.list().isShowingCopied(id));
     QCOMPARE(browser.scheduler.pendingCount(), 0);
