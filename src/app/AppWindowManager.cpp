@@ -1,5 +1,6 @@
 #include "app/AppWindowManager.h"
 
+#include "ui/common/Icons.h"
 #include "ui/history/ContentView.h"
 
 #include <QCloseEvent>
@@ -110,6 +111,7 @@ void AppWindowManager::createWindow()
 {
     auto* window = new MainWindow([this] { hideMainWindow(); });
     window->setWindowTitle(QStringLiteral("Wrenfold"));
+    window->setWindowIcon(Icons::appIcon());
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_makeContent());

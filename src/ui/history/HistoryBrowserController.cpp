@@ -49,15 +49,15 @@ HistoryBrowserController::HistoryBrowserController(ClipboardStore& store, AppSet
     m_readAhead.setInterval(0);
     connect(&m_readAhead, &QTimer::timeout, this, &HistoryBrowserController::readAheadSlice);
 
-    const auto rebuildWhenIdle = [this] {
+    const auto rebuildAfterAction = [this] {
         if (m_actionDepth > 0) {
             m_rebuildPending = true;
         } else {
             rebuild();
         }
     };
-    connect(&store, &ClipboardStore::itemsChanged, this, rebuildWhenIdle);
-    connect(&settings, &AppSettings::changed, this, rebuildWhenIdle);
+    connect(&store, &ClipboardStore::itemsChanged, this, rebuildAfterAction);
+    connect(&settings, &AppSettings::changed, this, rebuildAfterAction);
 
     m_dayBuckets = m_store.dayBuckets();
     readDays();
