@@ -3,6 +3,7 @@
 #include "ui/menubar/GlobalHotKeyManager.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/MenuBarPopoverView.h"
+#include "ui/menubar/MenuBarPreviewPanelController.h"
 #include "ui/menubar/PopoverListView.h"
 
 #include <QApplication>
@@ -142,10 +143,38 @@ void BM_TypeOneCharacter(benchmark::State& state)
     setup->close();
 }
 
+// Resting on a very large item: the card is sized from counts alone, but it
+// shows the whole text.
+void BM_PreviewCard(benchmark::State& state, QString content)
+{
+    setup->grabber.press();
+    setup->processUntilPainted();
+    const ClipboardItem item = setup->store.makeItem(content);
+    MenuBarPreviewPanelController& preview = setup->controller.previewPanel();
+    for (auto _ : state) {
+        preview.showPreview(item, setup->controller.popover(), std::nullopt);
+        QApplication::processEvents();
+        state.PauseTiming();
+        preview.hideNow();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    setup->close();
+}
+
 BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, no_search, QString())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, search_kept_from_last_time, QStringLiteral("the"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewCard, short_text, QStringLiteral("a short copied text"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewCard, five_megabytes_one_line, QString(5'000'000, u'x'))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_PreviewCard, five_megabytes_in_lines,
+                  QStringLiteral("a line of a long log file\n").repeated(190'000))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -44,11 +44,10 @@ MenuBarController::MenuBarController(AppSettings& settings, ClipboardStore& stor
       m_statusItem(new QSystemTrayIcon(this))
 {
     setupPopover(translucentWindows);
-    updateStatusItemAppearance();
+    observeSettings();
     m_statusItem->setToolTip(QStringLiteral("Clipboard History"));
     connect(m_statusItem, &QSystemTrayIcon::activated, this, &MenuBarController::statusItemClicked);
     m_statusItem->show();
-    observeSettings();
     qApp->installEventFilter(this);
 }
 
@@ -164,9 +163,8 @@ void MenuBarController::updateStatusItemAppearance()
 
 void MenuBarController::observeSettings()
 {
-    // The icon keeps the panel's colours rather than the accent; it is
-    // redrawn with every accent value all the same, so it always reflects the
-    // settings it was last given.
+    // Sets the icon now and again with every accent value, although the icon
+    // keeps the panel's colours rather than taking the accent.
     subscribe(&m_settings, &AppSettings::accentColorChoice, &AppSettings::accentColorChoiceChanged,
               this, [this](AccentColorChoice) { updateStatusItemAppearance(); });
 }

@@ -34,7 +34,8 @@ MenuBarPreviewPanel::MenuBarPreviewPanel(bool translucent)
     m_card->move(PreviewPanelLayout::shadowPadding, PreviewPanelLayout::shadowPadding);
     if (m_translucent) {
         m_shadow = new QGraphicsDropShadowEffect(this);
-        // Qt's blur radius spans the whole fade, twice the radius of a Gaussian's spread.
+        // Qt's blur radius is the length of the whole fade; twice the design's
+        // radius gives a softness like the design's.
         m_shadow->setBlurRadius(2 * shadowBlurRadius);
         m_shadow->setOffset(shadowOffset);
         m_card->setGraphicsEffect(m_shadow);

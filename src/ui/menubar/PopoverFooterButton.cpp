@@ -103,6 +103,7 @@ void PopoverFooterButton::restyle()
         const QColor accent =
             Colors::accent(m_settings.accentColorChoice(), Colors::colorScheme(*this));
         m_shadow->setColor(Colors::withOpacity(accent, m_auroraShadow.opacity));
+        // As for the preview card: Qt's blur radius is the whole fade.
         m_shadow->setBlurRadius(2 * m_auroraShadow.radius);
         m_shadow->setOffset(0, m_auroraShadow.offsetY);
     } else if (m_shadow != nullptr) {
