@@ -1,3 +1,4 @@
+#include "../WidgetBenchmarkMain.h"
 #include "SampleTexts.h"
 #include "TestStoreFixture.h"
 #include "core/ClipboardStore.h"
@@ -158,14 +159,5 @@ BENCHMARK(BM_StoreChangeWhileSearching)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Setup shared;
-    setup = &shared;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, setup);
 }

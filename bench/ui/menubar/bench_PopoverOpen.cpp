@@ -1,3 +1,4 @@
+#include "../WidgetBenchmarkMain.h"
 #include "SampleTexts.h"
 #include "TestStoreFixture.h"
 #include "ui/menubar/GlobalHotKeyManager.h"
@@ -180,14 +181,5 @@ BENCHMARK_CAPTURE(BM_PreviewCard, five_megabytes_in_lines,
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Setup shared;
-    setup = &shared;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, setup);
 }

@@ -1,3 +1,4 @@
+#include "../WidgetBenchmarkMain.h"
 #include "TestStoreFixture.h"
 #include "core/ClipboardItemJson.h"
 #include "core/ClipboardStore.h"
@@ -138,14 +139,5 @@ BENCHMARK(BM_ImportHistory100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Setup shared;
-    setup = &shared;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, setup);
 }
