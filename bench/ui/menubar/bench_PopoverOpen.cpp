@@ -144,8 +144,9 @@ void BM_TypeOneCharacter(benchmark::State& state)
     setup->close();
 }
 
-// Resting on a very large item: the card is sized from counts alone, but it
-// shows the whole text.
+// Resting on an item: the card is sized from counts alone and lays out at
+// most the first 10,000 characters, so a huge item costs little more than a
+// short one.
 void BM_PreviewCard(benchmark::State& state, QString content)
 {
     setup->grabber.press();

@@ -51,7 +51,7 @@ void MenuBarFloatingPreviewView::showItem(const ClipboardItem& item,
     m_text->setPalette(palette);
     m_text->setVerticalScrollBarPolicy(card.scrolls ? Qt::ScrollBarAsNeeded
                                                     : Qt::ScrollBarAlwaysOff);
-    m_text->setPlainText(PreviewPanelLayout::previewText(item));
+    m_text->setPlainText(PreviewPanelLayout::shownText(PreviewPanelLayout::previewText(item)));
     m_text->verticalScrollBar()->setValue(0);
     update();
 }

@@ -45,15 +45,31 @@ qsizetype pieceCount(const QString& text, qsizetype limit)
     return pieces;
 }
 
-// User-perceived characters, counted up to `limit`.
+// User-perceived characters, counted up to `limit`. A boundary finder reads
+// its whole text when it is made, so it is given a growing prefix instead: a
+// break inside the prefix is a break of the whole text, as a grapheme break
+// depends only on what comes before it and the one character after it (which
+// the prefix holds whole: it never ends inside a surrogate pair).
 qsizetype graphemeCount(const QString& text, qsizetype limit)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (count < limit && finder.toNextBoundary() != -1) {
-        ++count;
+    qsizetype window = std::min(text.size(), 4 * limit);
+    while (true) {
+        if (window < text.size() && text.at(window - 1).isHighSurrogate()) {
+            ++window;
+        }
+        const bool whole = window == text.size();
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), window);
+        qsizetype count = 0;
+        qsizetype position = 0;
+        while (count < limit && (position = finder.toNextBoundary()) != -1 &&
+               (whole || position < window)) {
+            ++count;
+        }
+        if (count >= limit || whole) {
+            return count;
+        }
+        window = std::min(text.size(), 2 * window);
     }
-    return count;
 }
 
 } // namespace
@@ -61,6 +77,22 @@ qsizetype graphemeCount(const QString& text, qsizetype limit)
 QString previewText(const ClipboardItem& item)
 {
     return item.isSensitive ? sensitivePreviewText() : item.content;
+}
+
+QString shownText(const QString& previewText)
+{
+    if (previewText.size() <= maxShownLength) {
+        return previewText;
+    }
+    // The character after the cut (two units at most) tells whether the cut is
+    // a break.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, previewText.constData(),
+                               std::min(previewText.size(), maxShownLength + 2));
+    finder.setPosition(maxShownLength);
+    if (!finder.isAtBoundary()) {
+        finder.toPreviousBoundary();
+    }
+    return previewText.left(finder.position()) + u'\n' + QChar(0x2026);
 }
 
 Card cardFor(const ClipboardItem& item)

@@ -22,6 +22,12 @@ inline constexpr int gap = 8;
 // What the card shows: the masked form for a sensitive item, otherwise the whole content.
 QString previewText(const ClipboardItem& item);
 
+// Laying out a multi-megabyte text would freeze the program for seconds on a
+// mere hover, and no one reads that much in a card: a text longer than this
+// is cut at a character boundary and ends in a line holding an ellipsis.
+inline constexpr qsizetype maxShownLength = 10'000;
+QString shownText(const QString& previewText);
+
 struct Card
 {
     QSize size;

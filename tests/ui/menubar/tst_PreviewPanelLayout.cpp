@@ -38,6 +38,8 @@ private Q_SLOTS:
     void cardSize_data();
     void cardSize();
     void sensitiveItemShowsMaskedTextOnTwoLines();
+    void veryLongTextIsCutForTheCard_data();
+    void veryLongTextIsCutForTheCard();
     void panelAddsShadowMarginOnEverySide();
     void panelPosition_data();
     void panelPosition();
@@ -77,6 +79,9 @@ void TestPreviewPanelLayout::cardSize_data()
         << item(repeated(family, 80)) << QSize(500, 110) << false;
     QTest::newRow("combining accents belong to their letter")
         << item(repeated(QStringLiteral(u"e\u0301"), 79)) << QSize(360, 110) << false;
+    QTest::newRow("900 letters with ten accents each count as 900 characters")
+        << item(repeated(QStringLiteral("e") + QString(10, QChar(0x0301)), 900)) << QSize(500, 300)
+        << true;
     QTest::newRow("five megabytes on one line")
         << item(repeated("abcdefghij", 500'000)) << QSize(500, 300) << true;
     QTest::newRow("a sensitive item is sized by its masked text")
@@ -97,6 +102,38 @@ void TestPreviewPanelLayout::sensitiveItemShowsMaskedTextOnTwoLines()
     QCOMPARE(shown, QString(24, QChar(0x2022)) + "\nSensitive item hidden");
     QVERIFY(!shown.contains("hunter2"));
     QCOMPARE(PreviewPanelLayout::previewText(item("hunter2")), QStringLiteral("hunter2"));
+}
+
+void TestPreviewPanelLayout::veryLongTextIsCutForTheCard_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    const QString ellipsisLine = QStringLiteral(u"\n\u2026");
+    const QString family = QStringLiteral(u"\U0001F469\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("short text whole") << "short"
+                                      << "short";
+    QTest::newRow("exactly the longest shown whole")
+        << QString(10'000, 'x') << QString(10'000, 'x');
+    QTest::newRow("one more is cut with an ellipsis line")
+        << QString(10'001, 'x') << QString(10'000, 'x') + ellipsisLine;
+    QTest::newRow("a character across the cut is left out whole")
+        << QString(9'998, 'x') + family + "tail" << QString(9'998, 'x') + ellipsisLine;
+    QTest::newRow("a surrogate pair across the cut is left out whole")
+        << QString(9'999, 'x') + QStringLiteral(u"\U0001F44D") + "tail"
+        << QString(9'999, 'x') + ellipsisLine;
+    QTest::newRow("a skin tone after the cut stays with its hand")
+        << QString(9'998, 'x') + QStringLiteral(u"\U0001F44D\U0001F3FD") + "tail"
+        << QString(9'998, 'x') + ellipsisLine;
+    QTest::newRow("five megabytes")
+        << repeated("abcdefghij", 500'000) << repeated("abcdefghij", 1'000) + ellipsisLine;
+}
+
+void TestPreviewPanelLayout::veryLongTextIsCutForTheCard()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(PreviewPanelLayout::shownText(text), shown);
 }
 
 void TestPreviewPanelLayout::panelAddsShadowMarginOnEverySide()
