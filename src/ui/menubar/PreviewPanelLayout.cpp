@@ -87,7 +87,7 @@ QString shownText(const QString& previewText)
     // The character after the cut (two units at most) tells whether the cut is
     // a break.
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, previewText.constData(),
-                               std::min(previewText.size(), maxShownLength + 1));
+                               std::min(previewText.size(), maxShownLength + 2));
     finder.setPosition(maxShownLength);
     if (!finder.isAtBoundary()) {
         finder.toPreviousBoundary();
