@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, benchmarking and the
-# end-to-end harness need. Installs only what is missing.
+# Installs every Debian package that building, testing, benchmarking, the
+# end-to-end harness and the Debian package need. Installs only what is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,8 @@ packages=(
   libbenchmark-dev
   xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3
   fonts-dejavu-core
+  librsvg2-bin scdoc
+  dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db
 )
 
 missing=()

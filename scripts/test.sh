@@ -12,6 +12,6 @@ ctest --preset release
 
 cmake --preset asan
 cmake --build --preset asan
-# The end-to-end suite drives the release binary; the sanitizer run covers the
-# unit and widget tests.
-ctest --preset asan -LE e2e
+# The end-to-end suite drives the release binary and the package is made from the
+# release build; the sanitizer run covers the unit and widget tests.
+ctest --preset asan -LE 'e2e|package'
