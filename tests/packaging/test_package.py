@@ -3,7 +3,8 @@
 Standard library only. CTest runs one check per test; `build` comes first (a
 fixture) and leaves the package in the work folder for the others:
 
-    python3 test_package.py --cpack PATH --build-dir DIR --work-dir DIR build
+    python3 test_package.py --cpack PATH --build-dir DIR --work-dir DIR \
+        --version 1.0 --build-number 1 build
     python3 test_package.py ... contents | metadata | runs
 """
 
@@ -16,7 +17,6 @@ import sys
 import tempfile
 from pathlib import Path
 
-PACKAGE_FILE = "wrenfold_1.0_amd64.deb"
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 METAINFO = "usr/share/metainfo/io.github.wrenfold.Wrenfold.metainfo.xml"
 DESKTOP_ENTRY = "usr/share/applications/wrenfold.desktop"
@@ -48,8 +48,12 @@ def run(argv, **kwargs):
     return subprocess.run(argv, capture_output=True, text=True, **kwargs)
 
 
+def architecture():
+    return run(["dpkg", "--print-architecture"]).stdout.strip()
+
+
 def package_path(args):
-    return args.work_dir / PACKAGE_FILE
+    return args.work_dir / f"wrenfold_{args.version}_{architecture()}.deb"
 
 
 def extracted_root(args):
@@ -68,7 +72,7 @@ def test_build(args):
                   "-B", str(args.work_dir)])
     print(result.stdout, result.stderr, sep="")
     check(result.returncode == 0, "cpack failed")
-    check(package_path(args).is_file(), f"cpack made no {PACKAGE_FILE}")
+    check(package_path(args).is_file(), f"cpack made no {package_path(args).name}")
 
 
 def test_contents(args):
@@ -102,8 +106,9 @@ def test_contents(args):
         fields[field] = run(["dpkg-deb", "-f", str(package_path(args)), field]).stdout.strip()
     print("\n".join(f"{k}: {v}" for k, v in fields.items()))
     check(fields["Package"] == "wrenfold", "Package field")
-    check(fields["Version"] == "1.0", f"Version is {fields['Version']!r}, not the project's 1.0")
-    check(fields["Architecture"] == "amd64", "Architecture field")
+    check(fields["Version"] == args.version,
+          f"Version is {fields['Version']!r}, not the project's {args.version}")
+    check(fields["Architecture"] == architecture(), "Architecture field")
     check(fields["Section"] == "utils", "Section field")
     check("<" in fields["Maintainer"] and "@" in fields["Maintainer"], "Maintainer field")
     summary, _, long_text = fields["Description"].partition("\n")
@@ -173,7 +178,8 @@ def test_runs(args):
             raise CheckFailed("wrenfold --version did not exit") from None
     print(result.stdout, result.stderr, sep="")
     check(result.returncode == 0, f"wrenfold --version exited with {result.returncode}")
-    check(result.stdout == "Wrenfold 1.0 (1)\n", f"wrenfold --version printed {result.stdout!r}")
+    expected = f"Wrenfold {args.version} ({args.build_number})\n"
+    check(result.stdout == expected, f"wrenfold --version printed {result.stdout!r}, not {expected!r}")
 
 
 def main():
@@ -181,6 +187,8 @@ def main():
     parser.add_argument("--cpack", type=Path, required=True)
     parser.add_argument("--build-dir", type=Path, required=True)
     parser.add_argument("--work-dir", type=Path, required=True)
+    parser.add_argument("--version", required=True, help="the project's version")
+    parser.add_argument("--build-number", required=True)
     parser.add_argument("check", choices=["build", "contents", "metadata", "runs"])
     args = parser.parse_args()
     try:
