@@ -57,8 +57,9 @@ def package_path(args):
 
 
 def extracted_root(args):
-    """The package unpacked as dpkg would install it, in a scratch root."""
-    root = args.work_dir / "root"
+    """The package unpacked as dpkg would install it, in a scratch root of the
+    check's own, so checks can run side by side."""
+    root = args.work_dir / f"root-{args.check}"
     shutil.rmtree(root, ignore_errors=True)
     result = run(["dpkg", "-x", str(package_path(args)), str(root)])
     check(result.returncode == 0, f"dpkg -x failed:\n{result.stderr}")
