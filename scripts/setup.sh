@@ -9,9 +9,11 @@ packages=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
   libxcb1-dev libxcb-keysyms1-dev
+  libwayland-dev libwayland-bin qt6-wayland
   libbenchmark-dev
   xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3
   fonts-dejavu-core
+  sway wl-clipboard util-linux
 )
 
 missing=()
