@@ -13,7 +13,7 @@ packages=(
   libbenchmark-dev
   xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3
   fonts-dejavu-core
-  sway wl-clipboard util-linux
+  sway wl-clipboard grim util-linux
 )
 
 missing=()

@@ -73,6 +73,47 @@ def test_wayland_source_that_never_answers_does_not_freeze(s):
     check(time.monotonic() - started < 2, "at once")
 
 
+def copy_buttons(s):
+    """Centres of the yellow Copy buttons in the main window's rows, top first."""
+    width, height, pixels = s.screenshot()
+    rows = {}
+    for y in range(height):
+        line = pixels[y * width * 3:(y + 1) * width * 3]
+        xs = [x for x in range(width // 2, width)
+              if line[3 * x] >= 230 and 180 <= line[3 * x + 1] <= 220 and line[3 * x + 2] <= 60]
+        if len(xs) > 20:
+            rows[y] = sum(xs) // len(xs)
+    buttons, run = [], []
+    for y in sorted(rows):
+        if run and y != run[-1] + 1:
+            buttons.append(run)
+            run = []
+        run.append(y)
+    if run:
+        buttons.append(run)
+    return [(sum(rows[y] for y in run) // len(run), (run[0] + run[-1]) // 2) for run in buttons]
+
+
+def test_wayland_copy_back_is_not_recorded_again(s):
+    app = s.start_app()
+    for text in ("older item", "newest item"):
+        s.copy_text(text)
+        s.wait_until(lambda: s.stored_contents()[:1] == [text], timeout=3, message=f"{text} stored")
+    second = s.start_app(wait_ready=False)
+    check(second.wait(timeout=5) == 0, "the second launch shows the main window")
+    buttons = s.wait_until(lambda: len(copy_buttons(s)) == 2 and copy_buttons(s), timeout=5,
+                           message="the main window shows two rows with their Copy buttons")
+    s.click(*buttons[1])
+    s.wait_until(lambda: s.clipboard_text() == "older item", timeout=3,
+                 message="the older item is on the clipboard, served by the program")
+    s.stays(lambda: s.stored_contents() == ["newest item", "older item"], SETTLE,
+            message="copying back records nothing")
+    s.copy_text("copied elsewhere")
+    s.wait_until(lambda: s.stored_contents()[:1] == ["copied elsewhere"], timeout=3,
+                 message="the next copy of another application is recorded")
+    check(app.alive(), "still running")
+
+
 def test_wayland_sigterm_quits_cleanly(s):
     app = s.start_app()
     for text in ("first", "second"):

@@ -21,6 +21,8 @@ only root can enter).
                                      wayland_offer; silent never sends its data
         s.clipboard_text() -> str | None          wl-paste (None when nothing is offered)
         s.run_tool(name, ...)        runs a tool of the --tools folder in the session
+        s.screenshot(path=None) -> (width, height, RGB bytes)    grim, the whole layout
+        s.click(x, y)                a left click through a virtual pointer (wayland_click)
 
         s.start_x_display() -> ":N"  an Xvfb beside the compositor, as XWayland would be
 
@@ -40,7 +42,7 @@ import harness
 from harness import HarnessError, check
 
 UNPRIVILEGED_ID = 65534
-TOOLS = ("wayland_offer", "tst_wayland_pasteboard")
+TOOLS = ("wayland_offer", "wayland_click", "tst_wayland_pasteboard")
 
 
 class WaylandSession(harness.Session):
@@ -150,6 +152,30 @@ class WaylandSession(harness.Session):
             number = numbers.readline().decode().strip()
         check(number, "Xvfb did not start")
         return ":" + number
+
+    # -- screen and pointer -----------------------------------------------------
+
+    def screenshot(self, path=None):
+        """The whole layout as (width, height, RGB bytes), taken with grim;
+        also saved as PNG at path when one is given."""
+        shot = os.path.join(self.home, "screenshot.ppm")
+        self.run(["grim", "-t", "ppm", shot], timeout=30, check_status=True)
+        with open(shot, "rb") as f:
+            data = f.read()
+        os.remove(shot)
+        magic, width, height, maximum, pixels = data.split(maxsplit=4)
+        check(magic == b"P6" and maximum == b"255", "grim wrote a binary 8-bit PPM")
+        if path:
+            self.run(["grim", os.path.join(self.home, "screenshot.png")], timeout=30,
+                     check_status=True)
+            shutil.move(os.path.join(self.home, "screenshot.png"), path)
+        return int(width), int(height), pixels
+
+    def click(self, x, y):
+        """A left click at layout coordinates, through a virtual pointer."""
+        width, height, _ = self.screenshot()
+        self.run([os.path.join(self.tools, "wayland_click"), str(x), str(y), str(width),
+                  str(height)], timeout=20, check_status=True)
 
     # -- processes --------------------------------------------------------------
 
