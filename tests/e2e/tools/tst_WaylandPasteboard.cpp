@@ -77,6 +77,17 @@ private Q_SLOTS:
         m_owners.clear();
     }
 
+    void withoutACompositorOpeningSaysWhy()
+    {
+        const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+        qputenv("WAYLAND_DISPLAY", "wayland-absent");
+        auto opened = WaylandPasteboard::open();
+        qputenv("WAYLAND_DISPLAY", display);
+        QVERIFY(std::holds_alternative<QString>(opened));
+        QCOMPARE(std::get<QString>(opened),
+                 QStringLiteral("cannot connect to the Wayland compositor"));
+    }
+
     void contentAtStartIsNotCounted()
     {
         QVERIFY(copy("there before"));
