@@ -28,7 +28,8 @@ void preferX11Platform()
 
 std::unique_ptr<Pasteboard> create(QObject* parent)
 {
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    // "wayland", or a variant of it such as "wayland-egl".
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         auto opened = WaylandPasteboard::open();
         if (auto* pasteboard = std::get_if<std::unique_ptr<WaylandPasteboard>>(&opened)) {
             QObject::connect(pasteboard->get(), &WaylandPasteboard::connectionLost, parent,

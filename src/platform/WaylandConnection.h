@@ -3,7 +3,9 @@
 #include "platform/WaylandDataControl.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <variant>
 
 struct wl_display;
