@@ -9,11 +9,13 @@ packages=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
   libxcb1-dev libxcb-keysyms1-dev
+  libwayland-dev libwayland-bin qt6-wayland
   libbenchmark-dev
   xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3
   fonts-dejavu-core
   librsvg2-bin scdoc
   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db
+  sway wl-clipboard grim util-linux
 )
 
 missing=()

@@ -3,10 +3,12 @@
 #include "app/AppActivationManager.h"
 #include "app/AppWindowManager.h"
 #include "app/MenuBarAccess.h"
+#include "app/PasteboardChoice.h"
 #include "app/QuitConfirmation.h"
 #include "app/QuitShortcut.h"
 #include "app/VersionStrings.h"
 #include "core/ClipboardStore.h"
+#include "core/Pasteboard.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
@@ -54,7 +56,7 @@ void printLine(const char* line)
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
-    : QObject(parent), m_pasteboard(QGuiApplication::clipboard()),
+    : QObject(parent), m_pasteboard(PasteboardChoice::create(this)),
       m_signals({SIGTERM, SIGINT, SIGHUP})
 {
     connect(&m_signals, &UnixSignalWatcher::signalReceived, this, &AppDelegate::terminateOnSignal);
@@ -92,7 +94,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
 
     try {
         m_store = std::make_unique<ClipboardStore>(
-            *m_settings, m_pasteboard, SystemClock::instance(), storePaths(), openEngine);
+            *m_settings, *m_pasteboard, SystemClock::instance(), storePaths(), openEngine);
     } catch (const ClipboardStoreInitError& error) {
         printLine(error.what());
         return 1;

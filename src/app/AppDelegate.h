@@ -2,7 +2,6 @@
 
 #include "platform/ActivationPolicy.h"
 #include "platform/DesktopAppearance.h"
-#include "platform/QtPasteboard.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/XdgAutostart.h"
 
@@ -14,6 +13,7 @@ class AppSettings;
 class AppWindowManager;
 class ClipboardStore;
 class MenuBarAccess;
+class Pasteboard;
 class QuitConfirmation;
 class QuitShortcut;
 class SettingsWindowManager;
@@ -46,7 +46,7 @@ private:
     DesktopAppearance m_appearance;
     XdgAutostart m_loginItems;
     ActivationPolicy m_activationPolicy;
-    QtPasteboard m_pasteboard;
+    std::unique_ptr<Pasteboard> m_pasteboard;
     UnixSignalWatcher m_signals;
 
     std::unique_ptr<AppSettings> m_settings;

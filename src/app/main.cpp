@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/PasteboardChoice.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Wrenfold"));
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QGuiApplication::setDesktopFileName(QStringLiteral("wrenfold"));
+    PasteboardChoice::preferX11Platform();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);

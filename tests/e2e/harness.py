@@ -243,6 +243,10 @@ class Session:
 
     # -- processes ----------------------------------------------------------
 
+    def _as_user(self, argv):
+        """The command line that runs argv as the program's user (here: as we are)."""
+        return list(argv)
+
     def start_process(self, argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                       stdin=subprocess.DEVNULL, extra_env=None):
         env = dict(self.env, **(extra_env or {}))
@@ -357,7 +361,8 @@ class Session:
                     literal = repr(value)
                 commands.append(f".parameter set ?{index} {literal}")
         commands.append(query.rstrip().rstrip(";") + ";")
-        result = subprocess.run(["sqlite3", "-json", self.db_path], input="\n".join(commands),
+        result = subprocess.run(self._as_user(["sqlite3", "-json", self.db_path]),
+                                input="\n".join(commands),
                                 capture_output=True, text=True, timeout=10)
         check(result.returncode == 0 and not result.stderr.strip(),
               f"sqlite3 failed on {query!r}: {result.stderr}")

@@ -1,0 +1,193 @@
+#include "platform/WaylandClipboardClient.h"
+
+#include "platform/PipeWriter.h"
+#include "platform/WaylandSelectionRead.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <pthread.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+const QByteArray& WaylandClipboardClient::ownerMimeType()
+{
+    static const QByteArray type = QByteArrayLiteral("application/x-wrenfold-owner");
+    return type;
+}
+
+WaylandClipboardClient::WaylandClipboardClient(std::unique_ptr<WaylandConnection> connection,
+                                               const ClipboardReadLimits& limits)
+    : m_connection(std::move(connection)), m_limits(limits)
+{
+}
+
+WaylandClipboardClient::~WaylandClipboardClient()
+{
+    delete m_read;
+    delete m_readNotifier;
+    delete m_writeNotifier;
+    if (m_device) {
+        for (const DataControlDevice::Offer offer : m_offerTypes.keys()) {
+            m_device->destroyOffer(offer);
+        }
+        if (m_selection != nullptr) {
+            m_device->destroyOffer(m_selection);
+        }
+        for (const DataControlDevice::Source source : m_sources.keys()) {
+            m_device->destroySource(source);
+        }
+        m_device.reset();
+    }
+}
+
+void WaylandClipboardClient::start()
+{
+    // A reader that closes its pipe while we serve our text must cost us an
+    // EPIPE, not the process: the signal is held on this thread alone.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+
+    m_device = DataControlDevice::create(m_connection->registry(), m_connection->dataControl(),
+                                         m_connection->seat(), *this);
+    const int fd = wl_display_get_fd(m_connection->display());
+    m_readNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &WaylandClipboardClient::dispatch);
+    m_writeNotifier = new QSocketNotifier(fd, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &WaylandClipboardClient::flush);
+    flush();
+    dispatch();
+}
+
+void WaylandClipboardClient::writeText(const QString& text, quint64 writeNumber)
+{
+    m_writesSeen = writeNumber;
+    if (!m_device) {
+        return;
+    }
+    abandonRead();
+    QList<QByteArray> types{ownerMimeType()};
+    types += WaylandSelectionRead::textMimeTypes();
+    const DataControlDevice::Source source = m_device->createSource(types);
+    m_sources.insert(source, text.toUtf8());
+    m_device->setSelection(source);
+    flush();
+}
+
+void WaylandClipboardClient::offerIntroduced(DataControlDevice::Offer offer)
+{
+    m_offerTypes.insert(offer, {});
+}
+
+void WaylandClipboardClient::offerMimeType(DataControlDevice::Offer offer,
+                                           const QByteArray& mimeType)
+{
+    const auto found = m_offerTypes.find(offer);
+    if (found != m_offerTypes.end()) {
+        found->append(mimeType);
+    }
+}
+
+void WaylandClipboardClient::selectionChanged(DataControlDevice::Offer offer)
+{
+    abandonRead();
+    if (m_selection != nullptr) {
+        m_device->destroyOffer(m_selection);
+    }
+    m_selection = offer;
+    const QList<QByteArray> types = m_offerTypes.take(offer);
+    const bool initial = !m_initialSelectionSeen;
+    m_initialSelectionSeen = true;
+
+    if (types.contains(ownerMimeType())) {
+        return;
+    }
+    if (offer == nullptr) {
+        Q_EMIT selectionRead(m_writesSeen, initial, std::nullopt);
+        return;
+    }
+    m_read = new WaylandSelectionRead(
+        *m_device, offer, types, m_limits, [this] { flush(); }, this);
+    connect(m_read, &WaylandSelectionRead::finished, this,
+            [this, initial](const std::optional<QString>& text) {
+                abandonRead();
+                Q_EMIT selectionRead(m_writesSeen, initial, text);
+            });
+}
+
+void WaylandClipboardClient::primarySelectionChanged(DataControlDevice::Offer offer)
+{
+    // Only the clipboard is recorded, never the primary selection.
+    if (offer != nullptr) {
+        m_offerTypes.remove(offer);
+        m_device->destroyOffer(offer);
+    }
+}
+
+void WaylandClipboardClient::deviceFinished()
+{
+    fail(QStringLiteral("the compositor withdrew the data-control device"));
+}
+
+void WaylandClipboardClient::sourceSendRequested(DataControlDevice::Source source,
+                                                 const QByteArray& mimeType, int fd)
+{
+    const auto found = m_sources.constFind(source);
+    if (found == m_sources.cend() || !WaylandSelectionRead::textMimeTypes().contains(mimeType)) {
+        ::close(fd);
+        return;
+    }
+    new PipeWriter(fd, *found, m_limits.stallTimeout, this);
+}
+
+void WaylandClipboardClient::sourceCancelled(DataControlDevice::Source source)
+{
+    m_sources.remove(source);
+    m_device->destroySource(source);
+}
+
+void WaylandClipboardClient::dispatch()
+{
+    wl_display* display = m_connection->display();
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0) {
+            fail(QStringLiteral("the connection to the compositor failed"));
+            return;
+        }
+    }
+    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0) {
+        fail(QStringLiteral("the connection to the compositor was lost"));
+        return;
+    }
+    flush();
+}
+
+void WaylandClipboardClient::flush()
+{
+    if (m_readNotifier == nullptr || !m_readNotifier->isEnabled()) {
+        return;
+    }
+    const bool blocked = wl_display_flush(m_connection->display()) < 0 && errno == EAGAIN;
+    m_writeNotifier->setEnabled(blocked);
+}
+
+void WaylandClipboardClient::fail(const QString& reason)
+{
+    abandonRead();
+    m_readNotifier->setEnabled(false);
+    m_writeNotifier->setEnabled(false);
+    Q_EMIT connectionLost(reason);
+}
+
+void WaylandClipboardClient::abandonRead()
+{
+    if (m_read != nullptr) {
+        // Its pipe closes with it; deleted later, as this may run inside its signal.
+        m_read->disconnect(this);
+        m_read->deleteLater();
+        m_read = nullptr;
+    }
+}

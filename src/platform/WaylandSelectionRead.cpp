@@ -1,0 +1,97 @@
+#include "platform/WaylandSelectionRead.h"
+
+#include <QTimer>
+#include <array>
+#include <fcntl.h>
+#include <unistd.h>
+
+const QList<QByteArray>& WaylandSelectionRead::textMimeTypes()
+{
+    static const QList<QByteArray> types{QByteArrayLiteral("text/plain;charset=utf-8"),
+                                         QByteArrayLiteral("text/plain"),
+                                         QByteArrayLiteral("UTF8_STRING")};
+    return types;
+}
+
+const QByteArray& WaylandSelectionRead::passwordManagerHint()
+{
+    static const QByteArray hint = QByteArrayLiteral("x-kde-passwordManagerHint");
+    return hint;
+}
+
+WaylandSelectionRead::WaylandSelectionRead(DataControlDevice& device,
+                                           DataControlDevice::Offer offer,
+                                           const QList<QByteArray>& offeredTypes,
+                                           const ClipboardReadLimits& limits,
+                                           std::function<void()> flush, QObject* parent)
+    : QObject(parent), m_device(device), m_offer(offer), m_offeredTypes(offeredTypes),
+      m_limits(limits), m_flush(std::move(flush))
+{
+    if (m_offeredTypes.contains(passwordManagerHint())) {
+        if (receive(passwordManagerHint(), ClipboardReadLimits::hintMaximumBytes,
+                    &WaylandSelectionRead::hintRead)) {
+            return;
+        }
+    }
+    readText();
+}
+
+void WaylandSelectionRead::readText()
+{
+    for (const QByteArray& type : textMimeTypes()) {
+        if (m_offeredTypes.contains(type)) {
+            if (!receive(type, m_limits.maximumBytes, &WaylandSelectionRead::textRead)) {
+                finish(std::nullopt);
+            }
+            return;
+        }
+    }
+    finish(std::nullopt);
+}
+
+bool WaylandSelectionRead::receive(const QByteArray& mimeType, qsizetype maximumBytes,
+                                   void (WaylandSelectionRead::*onDone)(PipeReader::Outcome,
+                                                                        const QByteArray&))
+{
+    std::array<int, 2> fds{};
+    if (::pipe2(fds.data(), O_CLOEXEC) != 0) {
+        return false;
+    }
+    m_device.receive(m_offer, mimeType, fds[1]);
+    m_flush();
+    // The source holds its own copy of the write end now; ours must go, or
+    // the end of the data would never be seen.
+    ::close(fds[1]);
+    // The previous pipe may be the one whose signal is being delivered.
+    if (m_pipe != nullptr) {
+        m_pipe->deleteLater();
+    }
+    m_pipe = new PipeReader(fds[0], maximumBytes, m_limits.stallTimeout, this);
+    connect(m_pipe, &PipeReader::finished, this, onDone);
+    return true;
+}
+
+void WaylandSelectionRead::hintRead(PipeReader::Outcome outcome, const QByteArray& data)
+{
+    if (outcome == PipeReader::Outcome::complete && data == "secret") {
+        finish(std::nullopt);
+        return;
+    }
+    readText();
+}
+
+void WaylandSelectionRead::textRead(PipeReader::Outcome outcome, const QByteArray& data)
+{
+    if (outcome != PipeReader::Outcome::complete) {
+        finish(std::nullopt);
+        return;
+    }
+    finish(QString::fromUtf8(data));
+}
+
+void WaylandSelectionRead::finish(const std::optional<QString>& text)
+{
+    // Reported from the event loop, never from inside the constructor or the
+    // pipe's own signal, so the owner may delete this object at once.
+    QTimer::singleShot(0, this, [this, text] { Q_EMIT finished(text); });
+}

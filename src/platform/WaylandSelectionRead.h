@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ClipboardReadLimits.h"
+#include "platform/PipeReader.h"
+#include "platform/WaylandDataControl.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Reads what one clipboard offer holds, as the store wants it: first the
+// password manager's hint (when offered), then the text in the best of the
+// text types. The offer stays owned by the caller.
+class WaylandSelectionRead final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The text types we read, best first; the same ones we offer when we write.
+    static const QList<QByteArray>& textMimeTypes();
+    static const QByteArray& passwordManagerHint();
+
+    // Starts the read at once; `flush` sends our requests to the compositor.
+    WaylandSelectionRead(DataControlDevice& device, DataControlDevice::Offer offer,
+                         const QList<QByteArray>& offeredTypes, const ClipboardReadLimits& limits,
+                         std::function<void()> flush, QObject* parent = nullptr);
+
+Q_SIGNALS:
+    // Emitted once: the text, or nothing for non-text, secret, too large or
+    // unanswered content.
+    void finished(const std::optional<QString>& text);
+
+private:
+    void readText();
+    bool receive(const QByteArray& mimeType, qsizetype maximumBytes,
+                 void (WaylandSelectionRead::*onDone)(PipeReader::Outcome, const QByteArray&));
+    void hintRead(PipeReader::Outcome outcome, const QByteArray& data);
+    void textRead(PipeReader::Outcome outcome, const QByteArray& data);
+    void finish(const std::optional<QString>& text);
+
+    DataControlDevice& m_device;
+    DataControlDevice::Offer m_offer;
+    QList<QByteArray> m_offeredTypes;
+    ClipboardReadLimits m_limits;
+    std::function<void()> m_flush;
+    PipeReader* m_pipe = nullptr;
+};

@@ -1,0 +1,266 @@
+"""Wayland end-to-end harness: the real `wrenfold` on a headless sway.
+
+Builds on harness.py (same Session API for the application, settings, the
+database and waiting). The compositor is Debian's sway with its headless
+backend (WLR_BACKENDS=headless, WLR_LIBINPUT_NO_DEVICES=1, WLR_RENDERER=pixman,
+no XWayland); Qt runs on its Wayland platform. wl-copy and wl-paste stand for
+the other applications, and the wayland_offer tool offers several formats at
+once or plays a source that never answers.
+
+sway refuses to run as root, so under root every child (sway, the tools,
+sqlite3 and the program) runs as an unprivileged user through setpriv, with
+a private runtime folder that user owns; the binaries are copied into the
+session folder, which that user can read (a CI clone may sit under a folder
+only root can enter).
+
+    WaylandSession (a harness.Session)
+        s.wayland_display            the compositor's socket name
+        s.copy_text(text, mime_type="text/plain;charset=utf-8")
+                                     wl-copy --foreground; waits until wl-paste reads it
+        s.offer([(format, value), ...], silent=False)
+                                     wayland_offer; silent never sends its data
+        s.clipboard_text() -> str | None          wl-paste (None when nothing is offered)
+        s.run_tool(name, ...)        runs a tool of the --tools folder in the session
+        s.screenshot(path=None) -> (width, height, RGB bytes)    grim, the whole layout
+        s.click(x, y)                a left click through a virtual pointer (wayland_click)
+
+        s.start_x_display() -> ":N"  an Xvfb beside the compositor, as XWayland would be
+
+A test file ends with `wayland_harness.main(globals())`.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+import harness
+from harness import HarnessError, check
+
+UNPRIVILEGED_ID = 65534
+TOOLS = ("wayland_offer", "wayland_click", "tst_wayland_pasteboard")
+
+
+class WaylandSession(harness.Session):
+    def __init__(self, wrenfold=None, tools=None, keep=False):
+        super().__init__(wrenfold, tools, keep)
+        self.as_root = os.geteuid() == 0
+        self.wayland_display = None
+
+    def __enter__(self):
+        try:
+            self._prepare_user()
+            self._start_compositor()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    # -- the unprivileged user ------------------------------------------------
+
+    def _prepare_user(self):
+        folder = os.path.join(self.root, "bin")
+        os.makedirs(folder)
+        if self.wrenfold:
+            self.wrenfold = self._install(self.wrenfold, folder)
+        if self.tools:
+            for tool in TOOLS:
+                path = os.path.join(self.tools, tool)
+                if os.path.exists(path):
+                    self._install(path, folder)
+            self.tools = folder
+        if self.as_root:
+            os.chmod(self.root, 0o755)
+            self._give_to_user(self.home)
+            self._give_to_user(self.runtime_dir)
+
+    @staticmethod
+    def _install(path, folder):
+        target = os.path.join(folder, os.path.basename(path))
+        shutil.copy(path, target)
+        os.chmod(target, 0o755)
+        return target
+
+    def _give_to_user(self, folder):
+        if not self.as_root:
+            return
+        for parent, folders, files in os.walk(folder):
+            os.chown(parent, UNPRIVILEGED_ID, UNPRIVILEGED_ID)
+            for name in folders + files:
+                os.chown(os.path.join(parent, name), UNPRIVILEGED_ID, UNPRIVILEGED_ID)
+
+    def _as_user(self, argv):
+        if not self.as_root:
+            return list(argv)
+        return ["setpriv", f"--reuid={UNPRIVILEGED_ID}", f"--regid={UNPRIVILEGED_ID}",
+                "--clear-groups", "--pdeathsig", "TERM"] + list(argv)
+
+    # -- the compositor ---------------------------------------------------------
+
+    def _start_compositor(self):
+        config = os.path.join(self.root, "sway.conf")
+        with open(config, "w", encoding="utf-8") as f:
+            f.write("xwayland disable\n")
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_DATA_HOME": self.data_home,
+            "XDG_CACHE_HOME": self.cache_home,
+            "XDG_RUNTIME_DIR": self.runtime_dir,
+            "WLR_BACKENDS": "headless",
+            "WLR_LIBINPUT_NO_DEVICES": "1",
+            "WLR_RENDERER": "pixman",
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+        for passed in ("TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_DEBUG_PLUGINS"):
+            if passed in os.environ:
+                self.env[passed] = os.environ[passed]
+        log = open(os.path.join(self.root, "sway.log"), "wb")
+        sway = self.start_process(["sway", "-c", config], stdout=log, stderr=log)
+        log.close()
+
+        def socket_name():
+            check(sway.poll() is None, f"sway exited ({sway.returncode}); see sway.log")
+            names = [n for n in os.listdir(self.runtime_dir)
+                     if n.startswith("wayland-") and not n.endswith(".lock")]
+            return names[0] if names else None
+
+        self.wayland_display = self.wait_until(socket_name, timeout=10,
+                                               message="sway did not open its socket")
+        self.env["WAYLAND_DISPLAY"] = self.wayland_display
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        self.wait_until(lambda: self.run(["wl-paste", "--list-types"]).returncode in (0, 1),
+                        timeout=10, message="sway does not answer")
+
+    def start_x_display(self):
+        """An X server beside the compositor, as XWayland would be: returns DISPLAY."""
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            self._as_user(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                           "-nolisten", "tcp"]),
+            env=self.env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, preexec_fn=harness._die_with_parent)
+        self._processes.append(xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end, "rb") as numbers:
+            number = numbers.readline().decode().strip()
+        check(number, "Xvfb did not start")
+        return ":" + number
+
+    # -- screen and pointer -----------------------------------------------------
+
+    def screenshot(self, path=None):
+        """The whole layout as (width, height, RGB bytes), taken with grim;
+        also saved as PNG at path when one is given."""
+        shot = os.path.join(self.home, "screenshot.ppm")
+        self.run(["grim", "-t", "ppm", shot], timeout=30, check_status=True)
+        with open(shot, "rb") as f:
+            data = f.read()
+        os.remove(shot)
+        magic, width, height, maximum, pixels = data.split(maxsplit=4)
+        check(magic == b"P6" and maximum == b"255", "grim wrote a binary 8-bit PPM")
+        if path:
+            self.run(["grim", os.path.join(self.home, "screenshot.png")], timeout=30,
+                     check_status=True)
+            shutil.move(os.path.join(self.home, "screenshot.png"), path)
+        return int(width), int(height), pixels
+
+    def click(self, x, y):
+        """A left click at layout coordinates, through a virtual pointer."""
+        width, height, _ = self.screenshot()
+        self.run([os.path.join(self.tools, "wayland_click"), str(x), str(y), str(width),
+                  str(height)], timeout=20, check_status=True)
+
+    # -- processes --------------------------------------------------------------
+
+    def start_process(self, argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                      stdin=subprocess.DEVNULL, extra_env=None):
+        return super().start_process(self._as_user(argv), stdout, stderr, stdin, extra_env)
+
+    def run(self, argv, timeout=10, input=None, check_status=False):
+        return super().run(self._as_user(argv), timeout, input, check_status)
+
+    def run_tool(self, name, timeout=60):
+        return self.run([os.path.join(self.tools, name)], timeout=timeout)
+
+    def start_app(self, wait_ready=True, extra_env=None, timeout=10):
+        # Settings written by the test belong to the user who runs the program.
+        self._give_to_user(self.home)
+        return super().start_app(wait_ready, extra_env, timeout)
+
+    # -- clipboard --------------------------------------------------------------
+
+    def _own_clipboard(self, owner, expect_text):
+        previous = self._clipboard_owners
+        self._clipboard_owners = [owner]
+        if expect_text is not None:
+            self.wait_until(lambda: self.clipboard_text() == expect_text, timeout=5,
+                            message="the clipboard was not taken")
+        for old in previous:
+            harness._stop(old)
+
+    def copy_text(self, text, mime_type="text/plain;charset=utf-8"):
+        owner = subprocess.Popen(self._as_user(["wl-copy", "--foreground", "--type", mime_type]),
+                                 env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, preexec_fn=harness._die_with_parent)
+        owner.stdin.write(text.encode("utf-8"))
+        owner.stdin.close()
+        self._own_clipboard(owner, text)
+
+    def offer(self, formats, silent=False):
+        check(self.tools, "no --tools folder given")
+        argv = [os.path.join(self.tools, "wayland_offer")] + (["--silent"] if silent else [])
+        for name, value in formats:
+            argv += [name, value]
+        owner = subprocess.Popen(self._as_user(argv), env=self.env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                 preexec_fn=harness._die_with_parent)
+        if owner.stdout.readline().strip() != b"ready":
+            owner.wait(timeout=10)
+            raise HarnessError(f"wayland_offer failed: {owner.stderr.read()}")
+        self._own_clipboard(owner, None)
+        return owner
+
+    def clipboard_text(self):
+        result = subprocess.run(self._as_user(["wl-paste", "--no-newline"]), env=self.env,
+                                capture_output=True, timeout=10)
+        if result.returncode != 0:
+            return None
+        return result.stdout.decode("utf-8", errors="replace")
+
+
+def main(namespace):
+    """Runs the named test functions, each in its own session."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wrenfold", help="path of the wrenfold binary")
+    parser.add_argument("--tools", help="folder holding the test tools")
+    parser.add_argument("--keep", action="store_true", help="keep the session folder")
+    parser.add_argument("tests", nargs="*", help="test functions to run (default: all)")
+    args = parser.parse_args()
+    names = args.tests or sorted(n for n in namespace if n.startswith("test_"))
+
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+    failed = 0
+    for name in names:
+        function = namespace.get(name)
+        if function is None:
+            print(f"FAIL {name}: no such test")
+            failed += 1
+            continue
+        started = time.monotonic()
+        try:
+            with WaylandSession(args.wrenfold, args.tools, args.keep) as session:
+                function(session)
+            print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
+        except Exception:
+            failed += 1
+            print(f"FAIL {name}")
+            traceback.print_exc(file=sys.stdout)
+        sys.stdout.flush()
+    return sys.exit(1 if failed else 0)
