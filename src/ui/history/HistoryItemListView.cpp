@@ -89,7 +89,9 @@ void HistoryItemListView::setScheduler(Scheduler scheduler)
 
 HistoryRowState HistoryItemListView::rowState(const ClipboardItem& item) const
 {
-    const bool isCurrent = hasFocus() && m_currentId == item.id;
+    const QModelIndex current = currentIndex();
+    const bool isCurrent =
+        hasFocus() && current.isValid() && m_model.itemAt(current.row()).id == item.id;
     return {m_selectedIds.contains(item.id),
             m_hoveredId == item.id,
             m_copiedIds.contains(item.id),
@@ -226,6 +228,9 @@ void HistoryItemListView::restoreCurrentRow()
     }
     if (row >= 0) {
         selectionModel()->setCurrentIndex(m_model.index(row), QItemSelectionModel::NoUpdate);
+    } else {
+        m_currentId.reset();
+        m_currentRow = -1;
     }
 }
 
