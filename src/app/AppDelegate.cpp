@@ -129,7 +129,9 @@ bool AppDelegate::hasVisibleWindows()
 {
     const QWindowList windows = QGuiApplication::topLevelWindows();
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWindow* window) {
-        return window->isVisible() && ActivationPolicy::isApplicationWindow(*window);
+        // A minimised window is not on screen: another launch brings it back.
+        return window->isVisible() && window->visibility() != QWindow::Minimized &&
+               ActivationPolicy::isApplicationWindow(*window);
     });
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,11 @@ void AppWindowManager::showMainWindow()
     }
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
+    for (const QPointer<QWidget>& sheet : std::exchange(m_hiddenWithWindow, {})) {
+        if (sheet != nullptr) {
+            sheet->show();
+        }
+    }
     m_window->raise();
     m_window->activateWindow();
     setMainWindowVisible(true);
@@ -102,6 +108,17 @@ void AppWindowManager::showMainWindow()
 void AppWindowManager::hideMainWindow()
 {
     if (m_window != nullptr) {
+        // A sheet or dialog of the window is a window of its own: it leaves
+        // and comes back with the window instead of staying on screen alone.
+        const QList<QWidget*> children = m_window->findChildren<QWidget*>();
+        for (QWidget* child : children) {
+            if (child->isWindow() && child->isVisible()) {
+                if (child->windowType() != Qt::Popup) {
+                    m_hiddenWithWindow.append(child);
+                }
+                child->hide();
+            }
+        }
         m_window->hide();
     }
     setMainWindowVisible(false);

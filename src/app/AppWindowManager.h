@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -53,5 +54,7 @@ private:
 
     ContentFactory m_makeContent;
     QPointer<QWidget> m_window;
+    // The window's sheets and dialogs that were open when it was hidden.
+    QList<QPointer<QWidget>> m_hiddenWithWindow;
     bool m_isMainWindowVisible = false;
 };

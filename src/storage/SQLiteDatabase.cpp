@@ -87,12 +87,17 @@ QList<SQLiteRow> SQLiteDatabase::executeQuery(const QString& sql, const QList<SQ
     }
 
     QList<SQLiteRow> rows;
-    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
         SQLiteRow row;
         for (const auto& [index, name] : namedColumns)
             row.set(name, columnValue(statement.get(), index));
         rows.append(std::move(row));
     }
+    // The rows read before a failure would pass for the whole answer (an
+    // export would be cut short without a word), so the query fails instead.
+    if (result != SQLITE_DONE)
+        throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
     return rows;
 }
 

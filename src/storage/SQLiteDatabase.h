@@ -28,7 +28,7 @@ public:
     // Runs every statement of the text in order; no parameters, no result.
     void execute(const QString& sql);
     // The parameterised operations run only the first statement of the text.
-    // Rows come in SQLite's order; a step error ends reading silently.
+    // Rows come in SQLite's order; a step error fails the whole query.
     QList<SQLiteRow> executeQuery(const QString& sql, const QList<SQLiteValue>& params = {});
     // Fails unless the statement finishes without returning a row.
     void executeUpdate(const QString& sql, const QList<SQLiteValue>& params = {});

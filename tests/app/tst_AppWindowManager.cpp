@@ -1,7 +1,10 @@
+#include "app/AppDelegate.h"
 #include "app/AppWindowManager.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void closingOnlyHidesTheWindow();
     void hidingBeforeAnyShowingOnlyClearsTheFlag();
     void everyAssignmentIsAnnounced();
+    void aMinimisedWindowIsNotOnScreenAndComesBack();
+    void anOpenSheetGoesAndComesBackWithTheWindow();
 };
 
 void TestAppWindowManager::firstShowingBuildsACentredWindow()
@@ -128,6 +133,44 @@ void TestAppWindowManager::everyAssignmentIsAnnounced()
     QCOMPARE(events, QStringList({"about to change, visible 0", "changed to 1",
                                   "about to change, visible 1", "changed to 1",
                                   "about to change, visible 1", "changed to 0"}));
+}
+
+void TestAppWindowManager::aMinimisedWindowIsNotOnScreenAndComesBack()
+{
+    Manager m;
+    m.manager.showMainWindow();
+    QWidget* window = m.manager.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(AppDelegate::hasVisibleWindows());
+
+    window->showMinimized();
+
+    // So another launch brings it back.
+    QTRY_VERIFY(!AppDelegate::hasVisibleWindows());
+    m.manager.showMainWindow();
+    QVERIFY(!window->isMinimized());
+    QVERIFY(window->isVisible());
+    QTRY_VERIFY(AppDelegate::hasVisibleWindows());
+}
+
+void TestAppWindowManager::anOpenSheetGoesAndComesBackWithTheWindow()
+{
+    Manager m;
+    m.manager.showMainWindow();
+    QWidget* window = m.manager.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPointer<QDialog> sheet = new QDialog(window->findChild<QLabel*>());
+    sheet->open();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+
+    m.manager.hideMainWindow();
+    QVERIFY(!sheet->isVisible());
+    QVERIFY(!AppDelegate::hasVisibleWindows());
+
+    m.manager.showMainWindow();
+    QVERIFY(sheet);
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
 }
 
 QTEST_MAIN(TestAppWindowManager)

@@ -78,5 +78,63 @@ def test_ctrl_w_hides_the_window(s):
     check(app.alive(), "the program keeps running")
 
 
+
+def open_main_window(s):
+    s.start_app(wait_ready=False).wait(timeout=5)
+    wid = s.wait_for_window("^Wrenfold$", timeout=5)
+    s.wait_until(lambda: s.active_window() == wid, timeout=5, message="the window is active")
+    return wid
+
+
+def test_main_window_from_the_keyboard(s):
+    s.start_app()
+    for text in ["oldest note", "middle note", "newest note"]:
+        s.copy_text(text)
+        s.wait_until(lambda: s.stored_contents()[:1] == [text], timeout=SETTLE,
+                     message=f"{text} recorded")
+    wid = open_main_window(s)
+
+    # Search field, day list, item list; the newest row is current, Down the next.
+    s.key("ctrl+f")
+    s.key("Tab", "Tab", "Down")
+    s.key("ctrl+c")
+    s.wait_until(lambda: s.clipboard_text() == "middle note", timeout=2,
+                 message=f"Ctrl+C copies the current row: {s.clipboard_text()!r}")
+    s.stays(lambda: s.stored_contents() == ["newest note", "middle note", "oldest note"],
+            SETTLE, message="copying back records nothing new")
+
+    s.key("Return")
+    sheet = s.wait_for_window("^Clipboard Item$", timeout=5)
+    s.key("Escape")
+    s.wait_until(lambda: not s.find_windows("^Clipboard Item$"), timeout=5,
+                 message="Escape closes the sheet")
+    s.wait_until(lambda: s.active_window() == wid, timeout=5, message="the window is active")
+    check(sheet != wid, "the sheet is a window of its own")
+
+    # The keyboard is back on the same row: Delete asks, and Enter keeps the
+    # item (Cancel is the default answer of a destructive question).
+    s.key("Delete")
+    question = s.wait_for_window("^Delete 1 Clipboard Item\\?$", timeout=5)
+    check(question != wid, "a confirmation is asked")
+    s.key("Return")
+    s.wait_until(lambda: not s.find_windows("^Delete 1 Clipboard Item"), timeout=5,
+                 message="the question is answered")
+    check(s.stored_contents() == ["newest note", "middle note", "oldest note"],
+          f"nothing deleted: {s.stored_contents()}")
+
+
+def test_launching_again_restores_a_minimised_window(s):
+    s.start_app()
+    wid = open_main_window(s)
+    s.run(["xdotool", "windowminimize", "--sync", str(wid)], check_status=True)
+    s.wait_until(lambda: not main_windows(s), timeout=5, message="the window is minimised")
+
+    again = s.start_app(wait_ready=False)
+    check(again.wait(timeout=5) == 0, "the launch exits")
+
+    s.wait_until(lambda: main_windows(s) == [wid], timeout=5,
+                 message="launching again restores the window")
+    s.wait_until(lambda: s.active_window() == wid, timeout=5, message="and raises it")
+
 if __name__ == "__main__":
     harness.main(globals())

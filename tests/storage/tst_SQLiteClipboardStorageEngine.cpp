@@ -44,6 +44,7 @@ private Q_SLOTS:
     void replaceKeepsFirstOfRepeatedId();
     void failedReplaceKeepsPreviousRows();
     void storageSizeCountsExistingFiles();
+    void damagedFileFailsTheWholeReadingOfItems();
 
 private:
     QString databasePath() const { return m_dir->filePath(QStringLiteral("clipboard.db")); }
@@ -617,4 +618,24 @@ void TestSQLiteClipboardStorageEngine::storageSizeCountsExistingFiles()
 }
 
 QTEST_GUILESS_MAIN(TestSQLiteClipboardStorageEngine)
+void TestSQLiteClipboardStorageEngine::damagedFileFailsTheWholeReadingOfItems()
+{
+    {
+        const auto engine = openEngine();
+        for (int i = 0; i < 300; ++i)
+            engine->insert(itemAt(QStringLiteral("%1 ").arg(i) + QString(1500, u'x'), 1000.0 + i));
+    }
+    // The last quarter of the file is overwritten, as a failing disk would
+    // leave it: reading the items breaks off part-way.
+    QFile file(databasePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    QVERIFY(file.seek(size * 3 / 4));
+    QVERIFY(file.write(QByteArray(int(size - size * 3 / 4), '\xa5')) > 0);
+    file.close();
+
+    const auto engine = openEngine();
+    QVERIFY_THROWS_EXCEPTION(StorageError, engine->loadAllItems());
+}
+
 #include "tst_SQLiteClipboardStorageEngine.moc"

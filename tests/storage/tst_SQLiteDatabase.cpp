@@ -30,7 +30,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void executeRunsEveryStatementOthersOnlyTheFirst();
-    void stepErrorEndsQueryWithRowsReadSoFar();
+    void stepErrorFailsTheWholeQuery();
     void scalarReadsFirstColumnOrZero();
     void renderedCaseEscapesValues();
 
@@ -270,16 +270,25 @@ void TestSQLiteDatabase::executeRunsEveryStatementOthersOnlyTheFirst()
     QVERIFY(rows.first().contains(QStringLiteral("first")));
 }
 
-void TestSQLiteDatabase::stepErrorEndsQueryWithRowsReadSoFar()
+void TestSQLiteDatabase::stepErrorFailsTheWholeQuery()
 {
     SQLiteDatabase database(path(QStringLiteral("steps.db")));
-    // abs() of the smallest integer overflows when the third row is computed.
-    const QList<SQLiteRow> rows = database.executeQuery(QStringLiteral(
+    // abs() of the smallest integer overflows when the third row is computed,
+    // after two rows have been read.
+    const QString sql = QStringLiteral(
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5)\n"
-        "SELECT CASE WHEN x = 3 THEN abs(-9223372036854775808) ELSE x END AS v FROM c"));
+        "SELECT CASE WHEN x = 3 THEN abs(-9223372036854775808) ELSE x END AS v FROM c");
 
-    QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(1).integer(QStringLiteral("v")), qint64(2));
+    try {
+        const QList<SQLiteRow> rows = database.executeQuery(sql);
+        QFAIL(qPrintable(QStringLiteral("returned %1 rows").arg(rows.size())));
+    } catch (const SQLiteDatabaseError& error) {
+        QCOMPARE(error.errorCase(), SQLiteDatabaseError::Case::executionFailed);
+        QCOMPARE(error.description(),
+                 "[SQLite] Execution failed '" + sql.left(120) + "': integer overflow");
+    }
+    // The failed statement is finalised: the connection still answers.
+    QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT 7")), 7);
 }
 
 void TestSQLiteDatabase::scalarReadsFirstColumnOrZero()

@@ -47,7 +47,8 @@ QPalette paletteFor(ThemeMode theme)
 
 // Top-level widgets do not inherit their parent's palette, so menus, pop-ups
 // and dialogs are given the owner's palette when they are shown; and windows
-// that follow the desktop are repainted when the desktop palette changes.
+// and views that follow the desktop are repainted when the desktop palette
+// changes.
 class ThemeFollower : public QObject
 {
 public:
@@ -76,11 +77,15 @@ private:
         }
     }
 
+    // Views inside a window follow too (the history window's content, the
+    // embedded settings screen): a palette set on a widget stops the
+    // application's from reaching it.
     static void followDesktop()
     {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (ownTheme(*window) == ThemeMode::system) {
-                apply(window, ThemeMode::system);
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets) {
+            if (ownTheme(*widget) == ThemeMode::system) {
+                apply(widget, ThemeMode::system);
             }
         }
     }

@@ -21,6 +21,7 @@ constexpr int tagSymbolSpacing = 4;
 constexpr int checkBoxSymbolSize = 20;
 constexpr int checkBoxTopPadding = 2;
 constexpr int dividerThickness = 1;
+constexpr qreal focusRingWidth = 2.0;
 constexpr int tabWidthInSpaces = 4;
 const QString ellipsis = QStringLiteral("\u2026");
 const QString copyLabel = QStringLiteral("Copy");
@@ -232,11 +233,18 @@ QColor ClipboardHistoryRow::background() const
     if (m_state.isSelected) {
         return withAccentOpacity(m_style, 0.24, 0.14);
     }
-    const double hover = m_state.hoverLevel.value_or(m_state.isHovered ? 1.0 : 0.0);
+    // The keyboard's row is lit as a hovered one, so it shows in every theme.
+    const double hover =
+        m_state.isCurrent ? 1.0 : m_state.hoverLevel.value_or(m_state.isHovered ? 1.0 : 0.0);
     if (hover > 0.0) {
         return Colors::withOpacity(withAccentOpacity(m_style, 0.18, 0.10), hover);
     }
     return Qt::transparent;
+}
+
+QColor ClipboardHistoryRow::focusRing() const
+{
+    return m_state.isCurrent ? m_style.accentColor : QColor(Qt::transparent);
 }
 
 ClipboardHistoryRow::Part ClipboardHistoryRow::partAt(const QRect& cell, const QPoint& point) const
@@ -278,6 +286,13 @@ void ClipboardHistoryRow::paint(QPainter& painter, const QRect& cell) const
         QPainterPath card;
         card.addRoundedRect(QRectF(g.card), cornerRadius, cornerRadius);
         painter.fillPath(card, fill);
+    }
+    if (const QColor ring = focusRing(); ring.alpha() > 0) {
+        const qreal inset = focusRingWidth / 2.0;
+        painter.setPen(QPen(ring, focusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(g.card).adjusted(inset, inset, -inset, -inset),
+                                cornerRadius - inset, cornerRadius - inset);
     }
     if (m_style.isSelectionMode) {
         paintCheckBox(painter, g.checkBox);

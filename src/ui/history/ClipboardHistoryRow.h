@@ -36,6 +36,8 @@ struct HistoryRowState
     bool isSelected = false;
     bool isHovered = false;
     bool didCopy = false;
+    // The keyboard's row: the list's current row while the list has the focus.
+    bool isCurrent = false;
     std::optional<double> hoverLevel;
     std::optional<double> copiedLevel;
 };
@@ -91,6 +93,8 @@ public:
     bool isElided() const { return m_isElided; }
     QColor previewColor() const;
     QColor background() const;
+    // The ring that marks the keyboard's row; transparent on any other row.
+    QColor focusRing() const;
 
     static QString maskedText();
 

@@ -11,6 +11,7 @@
 #include "ui/history/EmptyStatePanel.h"
 #include "ui/history/HistoryBrowserController.h"
 #include "ui/history/HistoryItemListView.h"
+#include "ui/history/HistoryKeyboard.h"
 #include "ui/history/HistorySidebar.h"
 #include "ui/history/ItemListModel.h"
 #include "ui/settings/ConfirmationPrompter.h"
@@ -18,6 +19,8 @@
 #include "ui/settings/SettingsFonts.h"
 
 #include <QEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QShortcut>
 #include <QSplitter>
@@ -113,6 +116,9 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
 
     auto* findShortcut = new QShortcut(QKeySequence::Find, this);
     connect(findShortcut, &QShortcut::activated, m_sidebar, &HistorySidebar::focusSearch);
+    new HistoryKeyboard(
+        QList<QWidget*>{m_sidebar->searchField(), m_sidebar->dayList(), m_dayPage->itemList()},
+        this);
     connectSidebar();
     connectDayPage();
     connect(m_controller.get(), &HistoryBrowserController::changed, this, &ContentView::sync);

@@ -17,6 +17,7 @@ constexpr int lineSpacing = 3;
 constexpr int rowGap = 2;
 constexpr qreal cornerRadius = 8.0;
 constexpr int markerWidth = 3;
+constexpr qreal focusRingWidth = 2.0;
 
 QFont labelFont()
 {
@@ -52,9 +53,17 @@ void DayListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         shape.addRoundedRect(QRectF(cell), cornerRadius, cornerRadius);
         painter->fillPath(shape, fill);
     }
+    const QColor accent = Colors::accent(m_settings.accentColorChoice(), scheme);
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        // The day the arrow keys move from, while the list has the focus.
+        const qreal inset = focusRingWidth / 2.0;
+        painter->setPen(QPen(accent, focusRingWidth));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(cell).adjusted(inset, inset, -inset, -inset),
+                                 cornerRadius - inset, cornerRadius - inset);
+    }
     if (isSelected) {
         // The accent marks the chosen day without tinting its text.
-        const QColor accent = Colors::accent(m_settings.accentColorChoice(), scheme);
         const QRectF marker(cell.left() + 3, cell.top() + verticalPadding, markerWidth,
                             cell.height() - 2 * verticalPadding);
         QPainterPath shape;

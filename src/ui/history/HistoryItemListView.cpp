@@ -4,12 +4,15 @@
 #include "ui/common/Colors.h"
 #include "ui/common/Icons.h"
 #include "ui/history/ClipboardHistoryRowDelegate.h"
+#include "ui/history/HistoryKeyboard.h"
 #include "ui/history/ItemListModel.h"
 #include "ui/history/RowTransitions.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -47,8 +50,13 @@ HistoryItemListView::HistoryItemListView(ItemListModel& model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
+    // A changed item may need another height (masking turns three lines into
+    // two); the list keeps the heights it measured until it lays out again.
+    connect(&m_model, &QAbstractItemModel::dataChanged, this,
+            [this] { scheduleDelayedItemsLayout(); });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_press.reset();
+        restoreCurrentRow();
         updateHover(viewport()->mapFromGlobal(QCursor::pos()));
     });
 }
@@ -81,9 +89,20 @@ void HistoryItemListView::setScheduler(Scheduler scheduler)
 
 HistoryRowState HistoryItemListView::rowState(const ClipboardItem& item) const
 {
-    return {m_selectedIds.contains(item.id), m_hoveredId == item.id, m_copiedIds.contains(item.id),
+    const QModelIndex current = currentIndex();
+    const bool isCurrent =
+        hasFocus() && current.isValid() && m_model.itemAt(current.row()).id == item.id;
+    return {m_selectedIds.contains(item.id),
+            m_hoveredId == item.id,
+            m_copiedIds.contains(item.id),
+            isCurrent,
             m_transitions->level(RowTransitions::Kind::hover, item.id),
             m_transitions->level(RowTransitions::Kind::copied, item.id)};
+}
+
+std::optional<ClipboardItem> HistoryItemListView::currentItem() const
+{
+    return itemAt(currentIndex());
 }
 
 std::optional<QPoint> HistoryItemListView::pointOf(int row, Part part) const
@@ -149,6 +168,72 @@ void HistoryItemListView::press(const QPoint& point)
     }
 }
 
+void HistoryItemListView::keyPressEvent(QKeyEvent* event)
+{
+    const HistoryKeyboard::RowAction action =
+        HistoryKeyboard::rowAction(*event, rowStyle().isSelectionMode);
+    if (action == HistoryKeyboard::RowAction::none) {
+        QListView::keyPressEvent(event);
+        return;
+    }
+    // Taken even without a current row, so the base class never acts on them
+    // (its own copy would put the display text on the clipboard).
+    event->accept();
+    const std::optional<ClipboardItem> item = currentItem();
+    if (!item) {
+        return;
+    }
+    switch (action) {
+    case HistoryKeyboard::RowAction::open:
+        Q_EMIT openRequested(*item);
+        break;
+    case HistoryKeyboard::RowAction::toggleSelection:
+        Q_EMIT selectionToggleRequested(*item);
+        break;
+    case HistoryKeyboard::RowAction::copy:
+        copy(*item);
+        break;
+    case HistoryKeyboard::RowAction::requestDelete:
+        Q_EMIT deleteRequested(*item);
+        break;
+    case HistoryKeyboard::RowAction::none:
+        break;
+    }
+}
+
+void HistoryItemListView::focusInEvent(QFocusEvent* event)
+{
+    QListView::focusInEvent(event);
+    if (!currentIndex().isValid() && m_model.rowCount() > 0) {
+        selectionModel()->setCurrentIndex(m_model.index(0), QItemSelectionModel::NoUpdate);
+    }
+    if (event->reason() != Qt::MouseFocusReason && currentIndex().isValid()) {
+        scrollTo(currentIndex());
+    }
+}
+
+void HistoryItemListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    const std::optional<ClipboardItem> item = itemAt(current);
+    m_currentId = item ? std::optional(item->id) : std::nullopt;
+    m_currentRow = current.isValid() ? current.row() : -1;
+}
+
+void HistoryItemListView::restoreCurrentRow()
+{
+    int row = m_currentId ? m_model.rowOf(*m_currentId) : -1;
+    if (row < 0 && m_currentRow >= 0 && hasFocus()) {
+        row = std::min(m_currentRow, m_model.rowCount() - 1);
+    }
+    if (row >= 0) {
+        selectionModel()->setCurrentIndex(m_model.index(row), QItemSelectionModel::NoUpdate);
+    } else {
+        m_currentId.reset();
+        m_currentRow = -1;
+    }
+}
+
 void HistoryItemListView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -156,6 +241,9 @@ void HistoryItemListView::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    if (const QModelIndex index = indexAt(event->position().toPoint()); index.isValid()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
     press(event->position().toPoint());
 }
 

@@ -19,7 +19,9 @@ class QMenu;
 // into the row's requests: a click on the copy button copies, a double click
 // opens outside selection mode, a click toggles the selection in it (once the
 // double-click interval has passed, so a double click is one event), and the
-// secondary click offers the context menu.
+// secondary click offers the context menu. From the keyboard, Up and Down move
+// the current row, which is drawn while the list has the focus and which
+// HistoryKeyboard's row keys act on.
 class HistoryItemListView : public QListView
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     bool isShowingCopied(const QUuid& id) const { return m_copiedIds.contains(id); }
     std::optional<QUuid> hoveredItemID() const { return m_hoveredId; }
     HistoryRowState rowState(const ClipboardItem& item) const;
+    // The keyboard's row, if any.
+    std::optional<ClipboardItem> currentItem() const;
     // The centre of a part of the row at `row`, in viewport coordinates;
     // nothing when the row is not on screen or has no such part.
     std::optional<QPoint> pointOf(int row, ClipboardHistoryRow::Part part) const;
@@ -56,6 +60,9 @@ Q_SIGNALS:
     void deleteRequested(const ClipboardItem& item);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -78,6 +85,9 @@ private:
     void copy(const ClipboardItem& item);
     void updateHover(const QPoint& point);
     void updateRow(const QUuid& id);
+    // After the list was replaced: the same item again, else the row at the
+    // same place, so a deleted row hands the keyboard to the next one.
+    void restoreCurrentRow();
 
     ItemListModel& m_model;
     ClipboardHistoryRowDelegate* m_delegate;
@@ -87,6 +97,8 @@ private:
     QSet<QUuid> m_copiedIds;
     std::optional<QUuid> m_hoveredId;
     std::optional<Press> m_press;
+    std::optional<QUuid> m_currentId;
+    int m_currentRow = -1;
     // Raised by every double click: a pending single click of an older
     // generation has become part of it.
     quint64 m_clickGeneration = 0;

@@ -3,6 +3,7 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsEnums.h"
 #include "settings/Subscribe.h"
+#include "ui/settings/SettingsPicker.h"
 #include "ui/settings/ToggleSwitch.h"
 
 #include <QComboBox>
@@ -13,10 +14,11 @@
 // is assigned to the setting at once.
 namespace SettingsBinding {
 
-// A pop-up picker listing every case of `Enum` by title, in picker order.
+// A pop-up picker listing every case of `Enum` by title, in picker order; the
+// wheel passes over it.
 template <typename Enum> QComboBox* makePicker(QWidget* parent = nullptr)
 {
-    auto* picker = new QComboBox(parent);
+    auto* picker = new SettingsPicker(parent);
     for (const Enum value : allCases<Enum>()) {
         picker->addItem(title(value), static_cast<int>(value));
     }

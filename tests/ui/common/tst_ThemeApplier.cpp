@@ -78,6 +78,7 @@ private Q_SLOTS:
     void forcesTheThemesAppearance();
     void usesOurPalettesEvenWhenFollowingTheDesktop();
     void systemFollowsTheDesktopWhileRunning();
+    void viewsInsideAWindowFollowTheDesktopToo();
     void windowsOpenedFromAThemedWindowShareItsAppearance();
     void unrelatedWindowsKeepTheDesktopAppearance();
     void followedWindowTakesEveryNewTheme();
@@ -153,6 +154,32 @@ void TestThemeApplier::systemFollowsTheDesktopWhileRunning()
 
     desktopPalette.set(ColorScheme::light);
     QCOMPARE(shownScheme(*following.field), QStringLiteral("light"));
+}
+
+void TestThemeApplier::viewsInsideAWindowFollowTheDesktopToo()
+{
+    DesktopPalette desktopPalette;
+    desktopPalette.set(ColorScheme::light);
+    // The main window hosts its themed content; a forced view sits inside it.
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    Window following;
+    Window forced;
+    layout->addWidget(following.window.release());
+    layout->addWidget(forced.window.release());
+    QWidget* followingView = following.field->parentWidget();
+    ThemeApplier::apply(followingView, ThemeMode::system);
+    ThemeApplier::apply(forced.field->parentWidget(), ThemeMode::dark);
+
+    desktopPalette.set(ColorScheme::dark);
+    QCOMPARE(shownScheme(*followingView), QStringLiteral("dark"));
+    QCOMPARE(shownScheme(*following.field), QStringLiteral("dark"));
+    QCOMPARE(following.field->palette().color(QPalette::Base),
+             Colors::toQColor(ThemePalette::controlBackground(ColorScheme::dark)));
+
+    desktopPalette.set(ColorScheme::light);
+    QCOMPARE(shownScheme(*following.picker), QStringLiteral("light"));
+    QCOMPARE(shownScheme(*forced.field), QStringLiteral("dark"));
 }
 
 void TestThemeApplier::windowsOpenedFromAThemedWindowShareItsAppearance()

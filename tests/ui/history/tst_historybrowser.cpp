@@ -230,6 +230,8 @@ private Q_SLOTS:
     void contextMenuOffersTheOtherSensitivity_data();
     void contextMenuOffersTheOtherSensitivity();
     void contextMenuDeleteInSelectionModeKeepsTheOtherSelections();
+    void sensitivityFromTheContextMenuLaysTheRowOutAgain_data();
+    void sensitivityFromTheContextMenuLaysTheRowOutAgain();
     void choosingAnotherDayLeavesSelectionMode();
     void selectionOfAnOlderDaySurvivesAChangeOfTheDayList();
 
@@ -570,6 +572,38 @@ void TestHistoryBrowser::contextMenuDeleteInSelectionModeKeepsTheOtherSelections
     QCOMPARE(browser.controller().selectedItemIDs(),
              QSet<QUuid>({browser.storedItem("Beta notes").id}));
     QCOMPARE(browser.text("selectedCount"), QStringLiteral("1 selected"));
+}
+
+void TestHistoryBrowser::sensitivityFromTheContextMenuLaysTheRowOutAgain_data()
+{
+    QTest::addColumn<bool>("startSensitive");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("unmask a three-line item") << true << "Unmask";
+    QTest::newRow("mark a three-line item") << false << "Mark as Sensitive";
+}
+
+void TestHistoryBrowser::sensitivityFromTheContextMenuLaysTheRowOutAgain()
+{
+    QFETCH(bool, startSensitive);
+    QFETCH(QString, entry);
+    const QString threeLines = QStringLiteral("first line\nsecond line\nthird line");
+    Browser browser({itemAt(threeLines, localTime(3, 6, 12), startSensitive),
+                     itemAt(QStringLiteral("below"), localTime(3, 6, 11))});
+    const auto cell = [&browser](int row) {
+        return browser.list().visualRect(browser.view->itemListModel().index(row));
+    };
+    const int heightBefore = cell(0).height();
+
+    browser.chooseMenuEntry(threeLines, entry);
+
+    const ClipboardItem changed = browser.storedItem(threeLines);
+    QCOMPARE(changed.isSensitive, !startSensitive);
+    const int expected =
+        ClipboardHistoryRow(changed, browser.list().rowStyle(), {}, cell(0).width()).height();
+    QVERIFY(expected != heightBefore);
+    QTRY_COMPARE(cell(0).height(), expected);
+    QCOMPARE(cell(1).top(), cell(0).bottom() + 1);
 }
 
 void TestHistoryBrowser::choosingAnotherDayLeavesSelectionMode()

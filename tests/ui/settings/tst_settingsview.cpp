@@ -8,12 +8,15 @@
 #include "ui/settings/ThemedActionButton.h"
 #include "ui/settings/ToggleSwitch.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -106,6 +109,8 @@ private Q_SLOTS:
     void pickersListEveryCaseInOrder();
     void retentionChangeAsksFirst_data();
     void retentionChangeAsksFirst();
+    void wheelOverAPickerScrollsTheForm_data();
+    void wheelOverAPickerScrollsTheForm();
     void recordEveryCopyReplacesTheSuppressionRows();
     void secondBannerRestartsTheDismissal();
     void bannerColourAndShadowFollowKindAndTheme();
@@ -298,6 +303,57 @@ void TestSettingsView::retentionChangeAsksFirst()
     QCOMPARE(contents, expectedContents);
     QCOMPARE(f.view.bannerMessage(), expectedBanner);
     QCOMPARE(f.view.bannerIsError(), false);
+}
+
+void TestSettingsView::wheelOverAPickerScrollsTheForm_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("theme") << "themeModePicker"
+                           << "themeMode";
+    QTest::newRow("font size") << "fontSizeChoicePicker"
+                               << "fontSizeChoice";
+    QTest::newRow("accent color") << "accentColorChoicePicker"
+                                  << "accentColorChoice";
+    QTest::newRow("capture mode") << "captureModePicker"
+                                  << "captureMode";
+    QTest::newRow("suppression window") << "duplicateSuppressionWindowPicker"
+                                        << "duplicateSuppressionWindow";
+    QTest::newRow("preview lines") << "previewLineCountPicker"
+                                   << "previewLineCount";
+    QTest::newRow("retention period") << "retentionPeriodPicker"
+                                      << "retentionPeriod";
+}
+
+void TestSettingsView::wheelOverAPickerScrollsTheForm()
+{
+    QFETCH(QString, picker);
+    QFETCH(QString, key);
+
+    ViewFixture fixture;
+    fixture.view.resize(640, 320);
+    fixture.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+    auto* form = fixture.find<QScrollArea>("settingsForm");
+    auto* box = fixture.find<QComboBox>(qPrintable(picker));
+    form->ensureWidgetVisible(box);
+    const int index = box->currentIndex();
+    const QString stored = currentValue(fixture.store.settings(), key);
+
+    for (const int delta : {-120, 120}) {
+        const QPoint centre = box->rect().center();
+        QWheelEvent wheel(centre, box->mapToGlobal(centre), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        // Left to the parents: the application hands a wheel event from the
+        // mouse on to them, up to the form, which scrolls.
+        QVERIFY(!wheel.isAccepted());
+    }
+
+    QCOMPARE(box->currentIndex(), index);
+    QCOMPARE(currentValue(fixture.store.settings(), key), stored);
+    QVERIFY(fixture.prompter.asked.isEmpty());
 }
 
 void TestSettingsView::recordEveryCopyReplacesTheSuppressionRows()
