@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libxcb1-dev libxcb-keysyms1-dev
   libbenchmark-dev
-  xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3
+  xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3 dbus
   fonts-dejavu-core
 )
 

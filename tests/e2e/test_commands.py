@@ -1,6 +1,7 @@
 """End-to-end tests of the command line and of the shortcut through the desktop portal."""
 
 import os
+import select
 import subprocess
 import time
 
@@ -44,6 +45,15 @@ def test_show_option_shows_the_main_window(s):
     s.start_app()
     check(wrenfold(s, "--show").returncode == 0, "--show exits 0")
     window = s.wait_for_window(MAIN, timeout=5)
+    # Unlike a plain launch, --show shows the window even when another of
+    # ours is on screen.
+    s.wait_until(lambda: s.active_window() == window, timeout=5, message="the window is active")
+    s.key("ctrl+w")
+    s.wait_until(lambda: not s.find_windows(MAIN), timeout=3, message="Ctrl+W hides it")
+    check(wrenfold(s, "--settings").returncode == 0, "--settings exits 0")
+    s.wait_for_window(SETTINGS, timeout=5)
+    check(wrenfold(s, "--show").returncode == 0, "--show exits 0")
+    window = s.wait_for_window(MAIN, timeout=5)
     check(wrenfold(s, "--show").returncode == 0, "--show again exits 0")
     s.stays(lambda: s.find_windows(MAIN) == [window], 0.5, message="still the one main window")
 
@@ -53,6 +63,16 @@ def test_settings_option_opens_the_settings_window(s):
     check(wrenfold(s, "--settings").returncode == 0, "--settings exits 0")
     s.wait_for_window(SETTINGS, timeout=5)
     check(not s.find_windows(MAIN), "the main window stays hidden")
+
+
+def test_show_and_settings_start_the_program_when_none_runs(s):
+    app = s.start_app(arguments=["--settings"])
+    s.wait_for_window(SETTINGS, timeout=5)
+    check(not s.find_windows(MAIN), "only the settings window")
+    check(wrenfold(s, "--quit").returncode == 0, "--quit exits 0")
+    check(app.wait(timeout=1) == 0, "ended")
+    s.start_app(arguments=["--show"])
+    s.wait_for_window(MAIN, timeout=5)
 
 
 def test_quit_option_ends_the_program_at_once_without_asking(s):
@@ -121,19 +141,26 @@ def start_portal(s, bus, *arguments):
     portal = s.start_process([os.path.join(s.tools, "fake_portal"), *arguments],
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              extra_env={"DBUS_SESSION_BUS_ADDRESS": bus})
-    check(portal.stdout.readline().strip() == b"ready", "the fake portal runs")
+    portal_says(portal, "ready")
     return portal
 
 
 def portal_says(portal, expected, timeout=5):
+    """Waits for a line of the fake portal's log, never longer than `timeout`."""
     deadline = time.monotonic() + timeout
-    lines = []
-    while time.monotonic() < deadline:
-        line = portal.stdout.readline().decode().strip()
-        lines.append(line)
-        if line == expected:
-            return
-    raise harness.HarnessError(f"the portal never logged {expected!r}: {lines}")
+    lines = getattr(portal, "log_lines", [])
+    portal.log_lines = lines
+    pending = getattr(portal, "log_pending", b"")
+    while expected not in lines:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([portal.stdout], [], [], left)[0]:
+            raise harness.HarnessError(f"the portal never logged {expected!r}: {lines}")
+        chunk = os.read(portal.stdout.fileno(), 4096)
+        if not chunk:
+            raise harness.HarnessError(f"the portal ended before logging {expected!r}: {lines}")
+        *complete, pending = (pending + chunk).split(b"\n")
+        lines += [line.decode() for line in complete]
+        portal.log_pending = pending
 
 
 BIND_LINE = "BindShortcuts session-ok show-popup|Show clipboard history|ALT+SHIFT+v"
@@ -173,9 +200,11 @@ def test_x11_grab_that_works_leaves_the_portal_alone(s):
     bus = s.start_session_bus()
     portal = start_portal(s, bus)
     app = s.start_app(extra_env={"DBUS_SESSION_BUS_ADDRESS": bus})
-    portal.stdin.close()  # the portal logs its calls, then ends with its input
+    s.stays(lambda: app.alive(), 1.0, message="the program runs")
+    portal.stdin.close()  # the portal ends with its input
     check(portal.wait(timeout=5) == 0, "the fake portal ended")
-    check(portal.stdout.read() == b"", "the portal was not asked")
+    check(portal.stdout.read() == b"" and portal.log_lines == ["ready"],
+          f"the portal was not asked: {portal.log_lines}")
     check(app.stdout() == "", f"nothing printed: {app.stdout()!r}")
 
 
