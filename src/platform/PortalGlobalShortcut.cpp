@@ -1,7 +1,7 @@
 #include "platform/PortalGlobalShortcut.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
@@ -36,6 +36,20 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcutEnt
     argument >> entry.id >> entry.properties;
     argument.endStructure();
     return argument;
+}
+
+QString callFailure(const QDBusError& error)
+{
+    switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+        return QStringLiteral("no portal on the session bus");
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+    case QDBusError::UnknownObject:
+        return QStringLiteral("the portal has no GlobalShortcuts interface");
+    default:
+        return error.message();
+    }
 }
 
 } // namespace
@@ -99,7 +113,7 @@ void PortalGlobalShortcut::callWithRequest(QDBusMessage call, const QString& tok
                 finished->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                 if (reply.isError()) {
-                    fail(reply.error().message());
+                    fail(callFailure(reply.error()));
                     return;
                 }
                 // Older portals chose the request path themselves.
