@@ -159,11 +159,9 @@ void PortalGlobalShortcut::handleResponse(uint response, const QVariantMap& resu
 }
 
 void PortalGlobalShortcut::handleActivated(const QDBusObjectPath& session,
-                                           const QString& shortcutId, qulonglong timestamp,
-                                           const QVariantMap& options)
+                                           const QString& shortcutId, qulonglong,
+                                           const QVariantMap&)
 {
-    Q_UNUSED(timestamp)
-    Q_UNUSED(options)
     if (m_step == Step::bound && session.path() == m_session && shortcutId == m_shortcut.id) {
         Q_EMIT activated();
     }

@@ -5,10 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <functional>
 
 class QDBusMessage;
-class QDBusPendingCall;
 
 // A desktop-wide shortcut obtained from the XDG desktop portal's
 // GlobalShortcuts interface, for sessions where no X11 key grab reaches every
