@@ -11,7 +11,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev
   libwayland-dev libwayland-bin qt6-wayland
   libbenchmark-dev
-  xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3
+  xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3 dbus
   fonts-dejavu-core
   librsvg2-bin scdoc
   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db

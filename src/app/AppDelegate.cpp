@@ -12,6 +12,7 @@
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
+#include "ui/menubar/MenuBarController.h"
 #include "ui/settings/AppVersion.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowManager.h"
@@ -59,7 +60,7 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), m_pasteboard(PasteboardChoice::create(this)),
       m_signals({SIGTERM, SIGINT, SIGHUP})
 {
-    connect(&m_signals, &UnixSignalWatcher::signalReceived, this, &AppDelegate::terminateOnSignal);
+    connect(&m_signals, &UnixSignalWatcher::signalReceived, this, &AppDelegate::terminateNow);
 }
 
 AppDelegate::~AppDelegate()
@@ -135,10 +136,38 @@ bool AppDelegate::hasVisibleWindows()
     });
 }
 
-void AppDelegate::terminateOnSignal()
+void AppDelegate::handleCommand(InstanceCommand command)
 {
-    // A signal asks for the end without a question: the session is closing
-    // or the user stopped the program from a terminal.
+    switch (command) {
+    case InstanceCommand::reopen:
+        applicationShouldHandleReopen();
+        return;
+    case InstanceCommand::popup:
+        MenuBarController::shared().togglePopover();
+        return;
+    case InstanceCommand::show:
+        m_windowManager->showMainWindow();
+        return;
+    case InstanceCommand::settings:
+        m_settingsWindows->showSettingsWindow();
+        return;
+    case InstanceCommand::quit:
+        terminateNow();
+        return;
+    }
+}
+
+void AppDelegate::handleLaunchCommand(InstanceCommand command)
+{
+    if (command != InstanceCommand::reopen) {
+        handleCommand(command);
+    }
+}
+
+void AppDelegate::terminateNow()
+{
+    // A signal or `wrenfold --quit` asks for the end without a question: the
+    // session is closing or the user stopped the program from a terminal.
     if (m_store) {
         m_store->stopMonitoring();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ActivationPolicy.h"
 #include "platform/DesktopAppearance.h"
+#include "platform/InstanceCommand.h"
 #include "platform/UnixSignalWatcher.h"
 #include "platform/XdgAutostart.h"
 
@@ -38,10 +39,15 @@ public:
     // our windows is already on screen.
     void applicationShouldHandleReopen();
 
+    // A command from a later launch.
+    void handleCommand(InstanceCommand command);
+    // The command this launch was started with; a plain start shows nothing.
+    void handleLaunchCommand(InstanceCommand command);
+
     static bool hasVisibleWindows();
 
 private:
-    void terminateOnSignal();
+    void terminateNow();
 
     DesktopAppearance m_appearance;
     XdgAutostart m_loginItems;

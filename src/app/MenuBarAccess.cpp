@@ -1,12 +1,15 @@
 #include "app/MenuBarAccess.h"
 
 #include "app/AppWindowManager.h"
+#include "platform/PortalGlobalShortcut.h"
 #include "platform/WindowTranslucency.h"
 #include "settings/Subscribe.h"
 #include "ui/menubar/GlobalHotKeyManager.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowManager.h"
+
+#include <cstdio>
 
 MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,
                              AppWindowManager& windowManager)
@@ -33,10 +36,35 @@ MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,
     m_hotKeys = std::make_unique<GlobalHotKeyManager>(
         m_keyGrabber, [] { MenuBarController::shared().togglePopover(); });
     GlobalHotKeyManager::setShared(m_hotKeys.get());
+
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || !m_hotKeys->isRegistered()) {
+        askThePortal();
+    }
 }
 
 MenuBarAccess::~MenuBarAccess()
 {
+    m_portalShortcut.reset();
     m_hotKeys.reset();
     m_controller.reset();
+}
+
+void MenuBarAccess::askThePortal()
+{
+    m_portalShortcut = std::make_unique<PortalGlobalShortcut>(
+        PortalGlobalShortcut::Shortcut{.id = QStringLiteral("show-popup"),
+                                       .description = QStringLiteral("Show clipboard history"),
+                                       .preferredTrigger = QStringLiteral("ALT+SHIFT+v")});
+    PortalGlobalShortcut* portal = m_portalShortcut.get();
+    QObject::connect(portal, &PortalGlobalShortcut::activated, portal,
+                     [] { MenuBarController::shared().togglePopover(); });
+    QObject::connect(portal, &PortalGlobalShortcut::failed, portal, [](const QString& reason) {
+        const QString line =
+            QStringLiteral("The desktop portal gives no global shortcut (%1): bind the command "
+                           "`wrenfold --popup` to Alt+Shift+V in the desktop's keyboard settings\n")
+                .arg(reason);
+        std::fputs(line.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+    });
+    portal->start();
 }

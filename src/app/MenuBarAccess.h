@@ -9,11 +9,14 @@ class AppWindowManager;
 class ClipboardStore;
 class GlobalHotKeyManager;
 class MenuBarController;
+class PortalGlobalShortcut;
 
 // The tray icon with its popover and the global shortcut, wired to the main
 // window and the settings window. Construction installs
 // MenuBarController::shared() and then GlobalHotKeyManager::shared(), in the
-// start-up order; destruction removes both.
+// start-up order; destruction removes both. Where the X11 grab cannot reach
+// every application (a Wayland session, or the grab failed) the shortcut is
+// also asked of the desktop portal.
 class MenuBarAccess
 {
 public:
@@ -21,7 +24,10 @@ public:
     ~MenuBarAccess();
 
 private:
+    void askThePortal();
+
     X11HotKeyGrabber m_keyGrabber;
     std::unique_ptr<MenuBarController> m_controller;
     std::unique_ptr<GlobalHotKeyManager> m_hotKeys;
+    std::unique_ptr<PortalGlobalShortcut> m_portalShortcut;
 };

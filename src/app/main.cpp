@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/InstanceHandOver.h"
 #include "app/PasteboardChoice.h"
 #include "platform/SingleInstance.h"
 
@@ -6,6 +8,12 @@
 
 int main(int argc, char* argv[])
 {
+    // Help, version and usage errors need no display and reach no program.
+    const CommandLine commandLine = CommandLineParser::parse(argc, argv);
+    if (const std::optional<int> status = CommandLineParser::answerAlone(commandLine)) {
+        return *status;
+    }
+
     QApplication::setOrganizationName(QStringLiteral("Wrenfold"));
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QGuiApplication::setDesktopFileName(QStringLiteral("wrenfold"));
@@ -16,15 +24,17 @@ int main(int argc, char* argv[])
 
     // Two instances would record every copy twice.
     SingleInstance instance;
-    if (instance.start() == SingleInstance::Role::secondary) {
-        return 0;
+    if (const std::optional<int> status =
+            handOverToRunningInstance(instance, commandLine.command)) {
+        return *status;
     }
 
     AppDelegate delegate;
-    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
-                     &AppDelegate::applicationShouldHandleReopen);
+    QObject::connect(&instance, &SingleInstance::commandReceived, &delegate,
+                     &AppDelegate::handleCommand);
     if (const std::optional<int> failure = delegate.applicationDidFinishLaunching()) {
         return *failure;
     }
+    delegate.handleLaunchCommand(commandLine.command);
     return QApplication::exec();
 }

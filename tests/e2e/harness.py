@@ -31,12 +31,15 @@ Session (one per test function; `with Session(...) as s:` when used directly):
         s.settings_path              config_home/Wrenfold/Wrenfold.conf
         s.write_settings({key: value})   writes the INI settings file before a start
     The application
-        s.start_app(wait_ready=True, extra_env=None) -> App
-                                     starts `wrenfold`; stdout and stderr go to files.
+        s.start_app(wait_ready=True, extra_env=None, arguments=()) -> App
+                                     starts `wrenfold` (with its arguments); stdout and
+                                     stderr go to files.
                                      wait_ready waits for the database file (the store
                                      is then built, so later copies are recorded)
         s.start_process(argv, ...) -> Popen   any other program in the session
         s.run(argv, ...) -> CompletedProcess  runs a command to completion in the session
+        s.start_session_bus() -> str          a private D-Bus session bus (dbus-daemon);
+                                     its address, for DBUS_SESSION_BUS_ADDRESS
     App
         app.pid, app.alive(), app.wait(timeout) -> exit status
         app.stdout(), app.stderr()   everything printed so far
@@ -255,20 +258,28 @@ class Session:
         self._processes.append(process)
         return process
 
-    def run(self, argv, timeout=10, input=None, check_status=False):
-        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout,
+    def run(self, argv, timeout=10, input=None, check_status=False, extra_env=None):
+        env = dict(self.env, **(extra_env or {}))
+        result = subprocess.run(argv, env=env, capture_output=True, timeout=timeout,
                                 input=input, text=not isinstance(input, bytes))
         if check_status:
             check(result.returncode == 0, f"{argv[0]} failed ({result.returncode}): {result.stderr}")
         return result
 
-    def start_app(self, wait_ready=True, extra_env=None, timeout=10):
+    def start_session_bus(self):
+        bus = self.start_process(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                 stdout=subprocess.PIPE)
+        address = bus.stdout.readline().decode().strip()
+        check(address, "dbus-daemon did not start")
+        return address
+
+    def start_app(self, wait_ready=True, extra_env=None, timeout=10, arguments=()):
         check(self.wrenfold, "no --wrenfold binary given")
         count = sum(1 for p in self._processes if getattr(p, "is_wrenfold", False))
         stdout_path = os.path.join(self.root, f"wrenfold-{count}.stdout")
         stderr_path = os.path.join(self.root, f"wrenfold-{count}.stderr")
         with open(stdout_path, "wb") as out, open(stderr_path, "wb") as err:
-            process = self.start_process([self.wrenfold], stdout=out, stderr=err,
+            process = self.start_process([self.wrenfold, *arguments], stdout=out, stderr=err,
                                          extra_env=extra_env)
         process.is_wrenfold = True
         app = App(process, stdout_path, stderr_path)

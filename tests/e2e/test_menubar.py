@@ -225,7 +225,12 @@ def test_without_x11_the_failure_is_printed_and_the_program_runs(s):
     app = s.start_app(extra_env={"QT_QPA_PLATFORM": "offscreen"})
     app.wait_for_output("Failed to register global hotkey: -1\n")
     s.stays(lambda: app.alive(), 1.0, message="the program keeps running")
-    check(app.stdout() == "Failed to register global hotkey: -1\n", f"one line: {app.stdout()!r}")
+    # Without a key grab the desktop portal is asked; the harness has no D-Bus
+    # session, so that says so too.
+    check(app.stdout() == "Failed to register global hotkey: -1\n"
+          "The desktop portal gives no global shortcut (no session bus): bind the command "
+          "`wrenfold --popup` to Alt+Shift+V in the desktop's keyboard settings\n",
+          f"two lines: {app.stdout()!r}")
 
 
 if __name__ == "__main__":

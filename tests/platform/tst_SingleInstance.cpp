@@ -1,6 +1,8 @@
+#include "platform/PrivateRuntimeFolder.h"
 #include "platform/SingleInstance.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -32,28 +34,129 @@ private Q_SLOTS:
     {
         SingleInstance first(base());
         QCOMPARE(first.start(), SingleInstance::Role::primary);
-        QSignalSpy reopened(&first, &SingleInstance::reopenRequested);
+        QSignalSpy reopened(&first, &SingleInstance::commandReceived);
 
         SingleInstance second(base());
         QCOMPARE(second.start(), SingleInstance::Role::secondary);
         QVERIFY(reopened.wait(2000));
         QCOMPARE(reopened.size(), 1);
+        QCOMPARE(reopened.at(0).at(0).value<InstanceCommand>(), InstanceCommand::reopen);
 
         SingleInstance third(base());
         QCOMPARE(third.start(), SingleInstance::Role::secondary);
         QTRY_COMPARE(reopened.size(), 2);
     }
 
-    void anotherLineIsNotAReopenRequest()
+    void laterLaunchHandsItsCommandOver_data()
     {
+        QTest::addColumn<InstanceCommand>("command");
+        QTest::newRow("popup") << InstanceCommand::popup;
+        QTest::newRow("show") << InstanceCommand::show;
+        QTest::newRow("settings") << InstanceCommand::settings;
+    }
+
+    void laterLaunchHandsItsCommandOver()
+    {
+        QFETCH(InstanceCommand, command);
+        SingleInstance first(base());
+        QCOMPARE(first.start(InstanceCommand::show), SingleInstance::Role::primary);
+        QSignalSpy received(&first, &SingleInstance::commandReceived);
+
+        SingleInstance second(base());
+        QCOMPARE(second.start(command), SingleInstance::Role::secondary);
+        QVERIFY(received.wait(2000));
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.at(0).at(0).value<InstanceCommand>(), command);
+    }
+
+    void deliveringWithoutARunningInstanceStartsNothing()
+    {
+        SingleInstance alone(base());
+        QCOMPARE(alone.deliver(InstanceCommand::quit), SingleInstance::Delivery::notRunning);
+        QVERIFY(!QFile::exists(alone.socketPath()));
+        SingleInstance next(base());
+        QCOMPARE(next.start(), SingleInstance::Role::primary);
+    }
+
+    // What is not exactly one known line, followed by a valid one on the same
+    // connection: only the valid one counts.
+    void malformedLinesAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("garbage");
+        QTest::newRow("unknown word") << QByteArray("hello\n");
+        QTest::newRow("trailing blank") << QByteArray("popup \n");
+        QTest::newRow("upper case") << QByteArray("POPUP\n");
+        QTest::newRow("carriage return") << QByteArray("popup\r\n");
+        QTest::newRow("empty line") << QByteArray("\n");
+        QTest::newRow("binary") << QByteArray("\xff\x00quit\n", 7);
+        QTest::newRow("option form") << QByteArray("--quit\n");
+    }
+
+    void malformedLinesAreIgnored()
+    {
+        QFETCH(QByteArray, garbage);
         SingleInstance first(base());
         QCOMPARE(first.start(), SingleInstance::Role::primary);
-        QSignalSpy reopened(&first, &SingleInstance::reopenRequested);
+        QSignalSpy received(&first, &SingleInstance::commandReceived);
 
         QLocalSocket socket;
         socket.connectToServer(first.socketPath());
         QVERIFY(socket.waitForConnected(1000));
-        socket.write("quit\nreopen");
+        socket.write(garbage + "settings\n");
+        QVERIFY(socket.waitForBytesWritten(1000));
+        QVERIFY(received.wait(1000));
+        QTest::qWait(50);
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.at(0).at(0).value<InstanceCommand>(), InstanceCommand::settings);
+    }
+
+    // A peer that never ends its line must not make the instance buffer
+    // without bound.
+    void anOverlongLineCutsThePeerOff()
+    {
+        SingleInstance first(base());
+        QCOMPARE(first.start(), SingleInstance::Role::primary);
+        QSignalSpy received(&first, &SingleInstance::commandReceived);
+
+        QLocalSocket flooder;
+        flooder.connectToServer(first.socketPath());
+        QVERIFY(flooder.waitForConnected(1000));
+        flooder.write(QByteArray(SingleInstance::maximumLineLength + 1, 'x'));
+        QVERIFY(flooder.waitForBytesWritten(1000));
+        QTRY_COMPARE(flooder.state(), QLocalSocket::UnconnectedState);
+
+        QLocalSocket longLine;
+        longLine.connectToServer(first.socketPath());
+        QVERIFY(longLine.waitForConnected(1000));
+        longLine.write(QByteArray(SingleInstance::maximumLineLength * 4, ' ') + "popup\n");
+        QVERIFY(longLine.waitForBytesWritten(1000));
+        QTRY_COMPARE(longLine.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(received.size(), 0);
+
+        SingleInstance later(base());
+        QCOMPARE(later.start(InstanceCommand::popup), SingleInstance::Role::secondary);
+        QVERIFY(received.wait(1000));
+    }
+
+    void withoutAPrivateFolderTheProgramRunsUnguarded()
+    {
+        SingleInstance first{QString()};
+        QCOMPARE(first.start(), SingleInstance::Role::primary);
+        SingleInstance second{QString()};
+        QCOMPARE(second.start(), SingleInstance::Role::primary);
+        QCOMPARE(second.deliver(InstanceCommand::quit), SingleInstance::Delivery::notRunning);
+    }
+
+    void anotherLineIsNotAReopenRequest()
+    {
+        SingleInstance first(base());
+        QCOMPARE(first.start(), SingleInstance::Role::primary);
+        QSignalSpy reopened(&first, &SingleInstance::commandReceived);
+
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write("stop\nreopen");
         QVERIFY(socket.waitForBytesWritten(1000));
         QTest::qWait(100);
         QCOMPARE(reopened.size(), 0);
@@ -92,7 +195,7 @@ private Q_SLOTS:
 
         SingleInstance next(base());
         QCOMPARE(next.start(), SingleInstance::Role::primary);
-        QSignalSpy reopened(&next, &SingleInstance::reopenRequested);
+        QSignalSpy reopened(&next, &SingleInstance::commandReceived);
         SingleInstance later(base());
         QCOMPARE(later.start(), SingleInstance::Role::secondary);
         QVERIFY(reopened.wait(2000));
@@ -102,6 +205,7 @@ private Q_SLOTS:
     {
         const QString path = SingleInstance::defaultBasePath();
         QVERIFY2(path.endsWith(QStringLiteral("/wrenfold-%1").arg(::getuid())), qPrintable(path));
+        QVERIFY(PrivateRuntimeFolder::isPrivate(QFileInfo(path).path()));
     }
 };
 

@@ -1,0 +1,157 @@
+// A stand-in for xdg-desktop-portal's GlobalShortcuts interface on a private
+// session bus. It logs every call it gets on standard output, one line each,
+// and answers as a portal would: CreateSession hands out a session,
+// BindShortcuts confirms the shortcuts as asked (or refuses with --refuse).
+// A line "activate ID" on standard input sends the Activated signal for ID.
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString desktopPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+
+void log(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString senderPart(const QString& sender)
+{
+    return sender.mid(1).replace(u'.', u'_');
+}
+
+class FakePortal : public QDBusVirtualObject
+{
+public:
+    explicit FakePortal(bool refuse) : m_refuse(refuse) {}
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() != shortcutsInterface) {
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+                QStringLiteral("only GlobalShortcuts here")));
+            return true;
+        }
+        if (message.member() == QStringLiteral("CreateSession")) {
+            createSession(message, connection);
+        } else if (message.member() == QStringLiteral("BindShortcuts")) {
+            bindShortcuts(message, connection);
+        } else {
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), message.member()));
+        }
+        return true;
+    }
+
+    void activate(const QString& id)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(desktopPath, shortcutsInterface,
+                                                         QStringLiteral("Activated"));
+        signal << QVariant::fromValue(QDBusObjectPath(m_session)) << id
+               << QVariant::fromValue(qulonglong(0)) << QVariantMap();
+        QDBusConnection::sessionBus().send(signal);
+        log(QStringLiteral("Activated %1").arg(id));
+    }
+
+private:
+    static QVariantMap options(const QVariant& argument)
+    {
+        return qdbus_cast<QVariantMap>(argument);
+    }
+
+    QString respond(const QDBusMessage& message, const QDBusConnection& connection,
+                    const QString& token, uint response, const QVariantMap& results)
+    {
+        const QString request = desktopPath + QStringLiteral("/request/") +
+                                senderPart(message.service()) + u'/' + token;
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+        QDBusMessage signal = QDBusMessage::createSignal(
+            request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+        signal << response << results;
+        connection.send(signal);
+        return request;
+    }
+
+    void createSession(const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        const QVariantMap given = options(message.arguments().value(0));
+        m_session = desktopPath + QStringLiteral("/session/") + senderPart(message.service()) +
+                    u'/' + given.value(QStringLiteral("session_handle_token")).toString();
+        log(QStringLiteral("CreateSession"));
+        respond(message, connection, given.value(QStringLiteral("handle_token")).toString(), 0,
+                {{QStringLiteral("session_handle"), m_session}});
+    }
+
+    void bindShortcuts(const QDBusMessage& message, const QDBusConnection& connection)
+    {
+        const QList<QVariant> arguments = message.arguments();
+        const QString session = qdbus_cast<QDBusObjectPath>(arguments.value(0)).path();
+        QStringList shortcuts;
+        const QDBusArgument list = arguments.value(1).value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString id;
+            QVariantMap properties;
+            list.beginStructure();
+            list >> id >> properties;
+            list.endStructure();
+            shortcuts << QStringLiteral("%1|%2|%3")
+                             .arg(id, properties.value(QStringLiteral("description")).toString(),
+                                  properties.value(QStringLiteral("preferred_trigger")).toString());
+        }
+        list.endArray();
+        log(QStringLiteral("BindShortcuts %1 %2")
+                .arg(session == m_session ? QStringLiteral("session-ok")
+                                          : QStringLiteral("session-wrong"),
+                     shortcuts.join(u',')));
+        const QString token = options(arguments.value(3)).value("handle_token").toString();
+        respond(message, connection, token, m_refuse ? 2 : 0, {});
+    }
+
+    bool m_refuse;
+    QString m_session;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    FakePortal portal(QCoreApplication::arguments().contains(QStringLiteral("--refuse")));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerVirtualObject(desktopPath, &portal) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
+        std::fprintf(stderr, "fake_portal: %s\n", qPrintable(bus.lastError().message()));
+        return 1;
+    }
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&portal, &input] {
+        char buffer[256];
+        const ssize_t size = ::read(STDIN_FILENO, buffer, sizeof(buffer) - 1);
+        if (size <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        for (const QString& line : QString::fromUtf8(buffer, size).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("activate "))) {
+                portal.activate(line.mid(9));
+            }
+        }
+    });
+    log(QStringLiteral("ready"));
+    return QCoreApplication::exec();
+}
