@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/X11HotKeyGrabber.h"
+#include "platform/X11PasteSender.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ public:
 
 private:
     X11HotKeyGrabber m_keyGrabber;
+    X11PasteSender m_pasteSender;
     std::unique_ptr<MenuBarController> m_controller;
     std::unique_ptr<GlobalHotKeyManager> m_hotKeys;
 };
