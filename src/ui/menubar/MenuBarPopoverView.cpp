@@ -289,7 +289,8 @@ bool MenuBarPopoverView::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWidgetType()) {
         return false;
     }
-    if (watched == m_searchField && event->type() == QEvent::KeyPress) {
+    // Keys pressed before the search field has the focus count as well.
+    if (event->type() == QEvent::KeyPress && static_cast<QWidget*>(watched)->window() == this) {
         return handleKey(*static_cast<QKeyEvent*>(event));
     }
     if (event->type() == QEvent::MouseMove) {
