@@ -167,7 +167,9 @@ void MenuBarItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setRenderHint(QPainter::Antialiasing);
 
     if (const double highlight = highlightAmount(item.id); highlight > 0.0) {
-        const double opacity = scheme == ColorScheme::dark ? 0.2 : 0.12;
+        // Strong enough to find the keyboard's row at a glance, also with the
+        // neutral accent and on the light aurora backgrounds.
+        const double opacity = scheme == ColorScheme::dark ? 0.24 : 0.18;
         painter->setPen(Qt::NoPen);
         painter->setBrush(Colors::withOpacity(
             Colors::accent(m_settings.accentColorChoice(), scheme), opacity * highlight));
