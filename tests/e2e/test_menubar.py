@@ -260,17 +260,15 @@ def test_escape_closes_the_popup_and_copies_nothing(s):
             message="nothing is copied")
 
 
-def test_shift_enter_pastes_into_the_window_in_front(s):
-    start(s, ["pasted text", "older"])
+def start_paste_target(s):
+    """Starts a window with a focused text field and makes it the active one;
+    returns the window and a function reading the field's text."""
     field = os.path.join(s.root, "field.txt")
     s.start_process([os.path.join(s.tools, "paste_target"), field])
     target = s.wait_for_window("^Paste Target$", timeout=5)
     s.run(["xdotool", "windowactivate", "--sync", str(target)])
     s.wait_until(lambda: s.active_window() == target, timeout=3,
                  message="the text field's window is active")
-    open_popup(s)
-    s.key("shift+Return")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="Shift+Enter closes the popup")
 
     def field_text():
         try:
@@ -279,12 +277,35 @@ def test_shift_enter_pastes_into_the_window_in_front(s):
         except FileNotFoundError:
             return None
 
+    return target, field_text
+
+
+def test_shift_enter_pastes_into_the_window_in_front(s):
+    start(s, ["pasted text", "older"])
+    target, field_text = start_paste_target(s)
+    open_popup(s)
+    s.key("shift+Return")
+    s.wait_until(lambda: popup_closed(s), timeout=1, message="Shift+Enter closes the popup")
     s.wait_until(lambda: field_text() == "pasted text", timeout=3,
                  message="the item is pasted into the text field")
     check(s.active_window() == target, "the text field's window has the focus again")
     check(s.clipboard_text() == "pasted text", "the item is on the clipboard")
     s.stays(lambda: s.stored_contents() == ["pasted text", "older"], SETTLE,
             message="copying back stores no new item")
+
+
+
+def test_paste_after_choosing_pastes_a_plain_click_with_the_chosen_keys(s):
+    s.write_settings({"pasteAfterChoosing": True, "pasteKeys": "shiftInsert"})
+    start(s, ["newest", "clicked text"])
+    target, field_text = start_paste_target(s)
+    wid = open_popup(s)
+    s.type_text("clicked")
+    time.sleep(0.3)
+    click_in(s, wid, FIRST_ROW)
+    s.wait_until(lambda: field_text() == "clicked text", timeout=3,
+                 message="Shift+Insert pasted the clicked row into the text field")
+    check(s.clipboard_text() == "clicked text", "the item is on the clipboard")
 
 
 if __name__ == "__main__":
