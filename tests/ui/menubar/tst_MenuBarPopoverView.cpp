@@ -169,7 +169,7 @@ private Q_SLOTS:
     void choosingByClick();
     void escapeClosesAndHidesTheCard();
     void keyboardCurrentRowShowsItsCardAfterTheDelay();
-    void footerButtonsLeaveTheKeyboardInTheSearchField();
+    void keyboardStaysInTheSearchField();
 };
 
 void TestMenuBarPopoverView::emptyHistoryShowsTheEmptyState()
@@ -884,13 +884,24 @@ void TestMenuBarPopoverView::keyboardCurrentRowShowsItsCardAfterTheDelay()
     QTRY_COMPARE(popover.preview.shownItemId(), popover.item(28).id);
 }
 
-void TestMenuBarPopoverView::footerButtonsLeaveTheKeyboardInTheSearchField()
+void TestMenuBarPopoverView::keyboardStaysInTheSearchField()
 {
     TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 3));
     Popover popover(fixture);
-    QCOMPARE(popover.view.mainWindowButton()->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(popover.view.settingsButton()->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(popover.list().focusPolicy(), Qt::NoFocus);
+    QVERIFY(popover.open());
+    popover.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&popover.view));
+    QTRY_COMPARE(QApplication::focusWidget(), popover.view.searchField());
+
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+          QKeyCombination(Qt::Key_Down)}) {
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
+    }
+    QTest::mouseClick(popover.view.settingsButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
 }
 
 QTEST_MAIN(TestMenuBarPopoverView)
