@@ -25,8 +25,8 @@ MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,
             },
         .openSettings = [] { SettingsWindowManager::shared().showSettingsWindow(); },
     };
-    m_controller = std::make_unique<MenuBarController>(settings, store, std::move(actions),
-                                                       WindowTranslucency::isAvailable());
+    m_controller = std::make_unique<MenuBarController>(
+        settings, store, std::move(actions), m_pasteSender, WindowTranslucency::isAvailable());
     MenuBarController::setShared(m_controller.get());
     MenuBarController* controller = m_controller.get();
     subscribe(&windowManager, &AppWindowManager::isMainWindowVisible,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/X11HotKeyGrabber.h"
+#include "platform/X11PasteSender.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ private:
     void askThePortal();
 
     X11HotKeyGrabber m_keyGrabber;
+    X11PasteSender m_pasteSender;
     std::unique_ptr<MenuBarController> m_controller;
     std::unique_ptr<GlobalHotKeyManager> m_hotKeys;
     std::unique_ptr<PortalGlobalShortcut> m_portalShortcut;

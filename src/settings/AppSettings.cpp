@@ -118,6 +118,8 @@ const QString previewLineCountKey = QStringLiteral("previewLineCount");
 const QString themeModeKey = QStringLiteral("themeMode");
 const QString fontSizeChoiceKey = QStringLiteral("fontSizeChoice");
 const QString accentColorChoiceKey = QStringLiteral("accentColorChoice");
+const QString pasteAfterChoosingKey = QStringLiteral("pasteAfterChoosing");
+const QString pasteKeysKey = QStringLiteral("pasteKeys");
 
 void printLine(const QString& line)
 {
@@ -161,6 +163,9 @@ AppSettings::AppSettings(std::unique_ptr<QSettings> defaults, LoginItemService& 
     m_accentColorChoice = fromRawValue<AccentColorChoice>(
                               readString(stored, accentColorChoiceKey, QStringLiteral("yellow")))
                               .value_or(AccentColorChoice::yellow);
+    m_pasteAfterChoosing = readBool(stored, pasteAfterChoosingKey, false);
+    m_pasteKeys = fromRawValue<PasteKeys>(readString(stored, pasteKeysKey, QStringLiteral("ctrlV")))
+                      .value_or(PasteKeys::ctrlV);
 
     m_isLoading = false;
     syncLaunchAtLogin();
@@ -261,6 +266,18 @@ void AppSettings::setAccentColorChoice(AccentColorChoice value)
     Q_EMIT changed();
 }
 
+void AppSettings::setPasteAfterChoosing(bool value)
+{
+    assign(m_pasteAfterChoosing, value, &AppSettings::pasteAfterChoosingChanged);
+    Q_EMIT changed();
+}
+
+void AppSettings::setPasteKeys(PasteKeys value)
+{
+    assign(m_pasteKeys, value, &AppSettings::pasteKeysChanged);
+    Q_EMIT changed();
+}
+
 void AppSettings::persist()
 {
     if (m_isLoading) {
@@ -277,6 +294,8 @@ void AppSettings::persist()
     defaults.setValue(themeModeKey, rawValue(m_themeMode));
     defaults.setValue(fontSizeChoiceKey, rawValue(m_fontSizeChoice));
     defaults.setValue(accentColorChoiceKey, rawValue(m_accentColorChoice));
+    defaults.setValue(pasteAfterChoosingKey, m_pasteAfterChoosing);
+    defaults.setValue(pasteKeysKey, rawValue(m_pasteKeys));
     defaults.sync();
 }
 

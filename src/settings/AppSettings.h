@@ -25,6 +25,7 @@ public:
     using ThemeMode = ::ThemeMode;
     using FontSizeChoice = ::FontSizeChoice;
     using AccentColorChoice = ::AccentColorChoice;
+    using PasteKeys = ::PasteKeys;
 
     // `defaults` is the key-value store (INI QSettings in production); the
     // login-item service is kept in step with launchAtLogin; `isDarkAppearance`
@@ -50,6 +51,8 @@ public:
     ThemeMode themeMode() const { return m_themeMode; }
     FontSizeChoice fontSizeChoice() const { return m_fontSizeChoice; }
     AccentColorChoice accentColorChoice() const { return m_accentColorChoice; }
+    bool pasteAfterChoosing() const { return m_pasteAfterChoosing; }
+    PasteKeys pasteKeys() const { return m_pasteKeys; }
 
     // Every assignment notifies and persists, even when the value is unchanged.
     void setLaunchAtLogin(bool value);
@@ -62,6 +65,8 @@ public:
     void setThemeMode(ThemeMode value);
     void setFontSizeChoice(FontSizeChoice value);
     void setAccentColorChoice(AccentColorChoice value);
+    void setPasteAfterChoosing(bool value);
+    void setPasteKeys(PasteKeys value);
 
     bool isDarkAppearance() const;
 
@@ -78,6 +83,8 @@ Q_SIGNALS:
     void themeModeChanged(ThemeMode value);
     void fontSizeChoiceChanged(FontSizeChoice value);
     void accentColorChoiceChanged(AccentColorChoice value);
+    void pasteAfterChoosingChanged(bool value);
+    void pasteKeysChanged(PasteKeys value);
 
 private:
     // Announces, stores, publishes and persists one assignment.
@@ -101,4 +108,6 @@ private:
     ThemeMode m_themeMode = ThemeMode::system;
     FontSizeChoice m_fontSizeChoice = FontSizeChoice::medium;
     AccentColorChoice m_accentColorChoice = AccentColorChoice::yellow;
+    bool m_pasteAfterChoosing = false;
+    PasteKeys m_pasteKeys = PasteKeys::ctrlV;
 };

@@ -59,6 +59,11 @@ template <> QList<AccentColorChoice> allCases<AccentColorChoice>()
             AccentColorChoice::blue};
 }
 
+template <> QList<PasteKeys> allCases<PasteKeys>()
+{
+    return {PasteKeys::ctrlV, PasteKeys::shiftInsert, PasteKeys::ctrlShiftV};
+}
+
 QString rawValue(CaptureMode v)
 {
     switch (v) {
@@ -123,6 +128,19 @@ QString rawValue(AccentColorChoice v)
     return {};
 }
 
+QString rawValue(PasteKeys v)
+{
+    switch (v) {
+    case PasteKeys::ctrlV:
+        return QStringLiteral("ctrlV");
+    case PasteKeys::shiftInsert:
+        return QStringLiteral("shiftInsert");
+    case PasteKeys::ctrlShiftV:
+        return QStringLiteral("ctrlShiftV");
+    }
+    return {};
+}
+
 template <> std::optional<RetentionPeriod> fromRawValue<RetentionPeriod>(int raw)
 {
     return caseWithRawValue<RetentionPeriod>(raw);
@@ -157,6 +175,11 @@ template <> std::optional<FontSizeChoice> fromRawValue<FontSizeChoice>(const QSt
 template <> std::optional<AccentColorChoice> fromRawValue<AccentColorChoice>(const QString& raw)
 {
     return caseWithRawValue<AccentColorChoice>(raw);
+}
+
+template <> std::optional<PasteKeys> fromRawValue<PasteKeys>(const QString& raw)
+{
+    return caseWithRawValue<PasteKeys>(raw);
 }
 
 QString title(RetentionPeriod v)
@@ -260,6 +283,19 @@ QString title(AccentColorChoice v)
         return QStringLiteral("Red");
     case AccentColorChoice::blue:
         return QStringLiteral("Blue");
+    }
+    return {};
+}
+
+QString title(PasteKeys v)
+{
+    switch (v) {
+    case PasteKeys::ctrlV:
+        return QStringLiteral("Ctrl+V");
+    case PasteKeys::shiftInsert:
+        return QStringLiteral("Shift+Insert");
+    case PasteKeys::ctrlShiftV:
+        return QStringLiteral("Ctrl+Shift+V");
     }
     return {};
 }

@@ -233,5 +233,85 @@ def test_without_x11_the_failure_is_printed_and_the_program_runs(s):
           f"two lines: {app.stdout()!r}")
 
 
+
+def test_down_and_enter_copy_the_second_newest_item(s):
+    start(s, ["newest", "second", "third"])
+    open_popup(s)
+    s.key("Down")
+    s.key("Return")
+    s.wait_until(lambda: s.clipboard_text() == "second", timeout=2,
+                 message="the second newest item is on the clipboard")
+    s.wait_until(lambda: popup_closed(s), timeout=1, message="Enter closes the popup")
+    s.stays(lambda: s.stored_contents() == ["newest", "second", "third"], SETTLE,
+            message="copying back stores no new item")
+
+
+def test_alt_3_copies_the_third_item(s):
+    start(s, ["newest", "second", "third", "fourth"])
+    open_popup(s)
+    s.key("alt+3")
+    s.wait_until(lambda: s.clipboard_text() == "third", timeout=2,
+                 message="the third shown item is on the clipboard")
+    s.wait_until(lambda: popup_closed(s), timeout=1, message="Alt+3 closes the popup")
+
+
+def test_escape_closes_the_popup_and_copies_nothing(s):
+    start(s, ["newest"])
+    s.copy_text("on the clipboard before")
+    open_popup(s)
+    s.key("Escape")
+    s.wait_until(lambda: popup_closed(s), timeout=1, message="Escape closes the popup")
+    s.stays(lambda: s.clipboard_text() == "on the clipboard before", 0.5,
+            message="nothing is copied")
+
+
+def start_paste_target(s):
+    """Starts a window with a focused text field and makes it the active one;
+    returns the window and a function reading the field's text."""
+    field = os.path.join(s.root, "field.txt")
+    s.start_process([os.path.join(s.tools, "paste_target"), field])
+    target = s.wait_for_window("^Paste Target$", timeout=5)
+    s.run(["xdotool", "windowactivate", "--sync", str(target)])
+    s.wait_until(lambda: s.active_window() == target, timeout=3,
+                 message="the text field's window is active")
+
+    def field_text():
+        try:
+            with open(field, encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    return target, field_text
+
+
+def test_shift_enter_pastes_into_the_window_in_front(s):
+    start(s, ["pasted text", "older"])
+    target, field_text = start_paste_target(s)
+    open_popup(s)
+    s.key("shift+Return")
+    s.wait_until(lambda: popup_closed(s), timeout=1, message="Shift+Enter closes the popup")
+    s.wait_until(lambda: field_text() == "pasted text", timeout=3,
+                 message="the item is pasted into the text field")
+    check(s.active_window() == target, "the text field's window has the focus again")
+    check(s.clipboard_text() == "pasted text", "the item is on the clipboard")
+    s.stays(lambda: s.stored_contents() == ["pasted text", "older"], SETTLE,
+            message="copying back stores no new item")
+
+
+
+def test_paste_after_choosing_pastes_a_plain_click_with_the_chosen_keys(s):
+    s.write_settings({"pasteAfterChoosing": True, "pasteKeys": "shiftInsert"})
+    start(s, ["newest", "clicked text"])
+    target, field_text = start_paste_target(s)
+    wid = open_popup(s)
+    s.type_text("clicked")
+    time.sleep(0.3)
+    click_in(s, wid, FIRST_ROW)
+    s.wait_until(lambda: field_text() == "clicked text", timeout=3,
+                 message="Shift+Insert pasted the clicked row into the text field")
+    check(s.clipboard_text() == "clicked text", "the item is on the clipboard")
+
+
 if __name__ == "__main__":
     harness.main(globals())

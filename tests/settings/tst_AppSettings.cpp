@@ -71,7 +71,7 @@ QString text(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// The ten settings, each as the text of its stored form.
+// Every setting, each as the text of its stored form.
 QMap<QString, QString> snapshot(const AppSettings& s)
 {
     return {
@@ -86,6 +86,8 @@ QMap<QString, QString> snapshot(const AppSettings& s)
         {QStringLiteral("themeMode"), rawValue(s.themeMode())},
         {QStringLiteral("fontSizeChoice"), rawValue(s.fontSizeChoice())},
         {QStringLiteral("accentColorChoice"), rawValue(s.accentColorChoice())},
+        {QStringLiteral("pasteAfterChoosing"), text(s.pasteAfterChoosing())},
+        {QStringLiteral("pasteKeys"), rawValue(s.pasteKeys())},
     };
 }
 
@@ -102,6 +104,8 @@ const QMap<QString, QString>& freshInstallValues()
         {QStringLiteral("themeMode"), QStringLiteral("system")},
         {QStringLiteral("fontSizeChoice"), QStringLiteral("medium")},
         {QStringLiteral("accentColorChoice"), QStringLiteral("yellow")},
+        {QStringLiteral("pasteAfterChoosing"), QStringLiteral("false")},
+        {QStringLiteral("pasteKeys"), QStringLiteral("ctrlV")},
     };
     return values;
 }
@@ -156,6 +160,14 @@ const QMap<QString, Assignment>& assignments()
         {QStringLiteral("accentColorChoice"),
          [](AppSettings& s) {
              s.setAccentColorChoice(AccentColorChoice::red);
+         }},
+        {QStringLiteral("pasteAfterChoosing"),
+         [](AppSettings& s) {
+             s.setPasteAfterChoosing(true);
+         }},
+        {QStringLiteral("pasteKeys"),
+         [](AppSettings& s) {
+             s.setPasteKeys(PasteKeys::ctrlShiftV);
          }},
     };
     return all;
@@ -263,6 +275,18 @@ void TestAppSettings::loadsStoredText_data()
                                      << "0" << false << "true";
     QTest::newRow("dock icon false") << "showDockIcon"
                                      << "false" << false << "false";
+    QTest::newRow("paste after choosing true") << "pasteAfterChoosing"
+                                               << "true" << false << "true";
+    QTest::newRow("paste after choosing as 1") << "pasteAfterChoosing"
+                                               << "1" << false << "false";
+    QTest::newRow("paste keys shift insert") << "pasteKeys"
+                                             << "shiftInsert" << false << "shiftInsert";
+    QTest::newRow("paste keys ctrl shift v") << "pasteKeys"
+                                             << "ctrlShiftV" << false << "ctrlShiftV";
+    QTest::newRow("paste keys as a title") << "pasteKeys"
+                                           << "Ctrl+V" << false << "ctrlV";
+    QTest::newRow("paste keys in other case") << "pasteKeys"
+                                              << "ShiftInsert" << false << "ctrlV";
 }
 
 void TestAppSettings::loadsStoredText()
@@ -300,6 +324,9 @@ void TestAppSettings::loadsValuesSetInThisProcess_data()
     QTest::newRow("double for an int") << "duplicateSuppressionWindow" << QVariant(30.0) << "15";
     QTest::newRow("0 for an int") << "duplicateSuppressionWindow" << QVariant(0) << "0";
     QTest::newRow("string") << "accentColorChoice" << QVariant(QStringLiteral("red")) << "red";
+    QTest::newRow("bool for paste after choosing")
+        << "pasteAfterChoosing" << QVariant(true) << "true";
+    QTest::newRow("int for paste keys") << "pasteKeys" << QVariant(1) << "ctrlV";
     QTest::newRow("one-item list for a string")
         << "fontSizeChoice" << QVariant(QStringList{QStringLiteral("large")}) << "medium";
     QTest::newRow("bytes for a string")

@@ -65,6 +65,9 @@ CaseTable caseTable(const QString& enumeration)
     if (enumeration == QLatin1String("FontSizeChoice")) {
         return caseTable<FontSizeChoice>();
     }
+    if (enumeration == QLatin1String("PasteKeys")) {
+        return caseTable<PasteKeys>();
+    }
     return caseTable<AccentColorChoice>();
 }
 
@@ -88,6 +91,9 @@ bool knowsRawValue(const QString& enumeration, const QString& raw)
     }
     if (enumeration == QLatin1String("FontSizeChoice")) {
         return fromRawValue<FontSizeChoice>(raw).has_value();
+    }
+    if (enumeration == QLatin1String("PasteKeys")) {
+        return fromRawValue<PasteKeys>(raw).has_value();
     }
     return fromRawValue<AccentColorChoice>(raw).has_value();
 }
@@ -141,6 +147,8 @@ void TestSettingsEnums::casesInPickerOrder_data()
         << QStringList{"small", "medium", "large"} << QStringList{"Small", "Medium", "Large"};
     QTest::newRow("AccentColorChoice") << QStringList{"yellow", "neutral", "red", "blue"}
                                        << QStringList{"Yellow", "Neutral", "Red", "Blue"};
+    QTest::newRow("PasteKeys") << QStringList{"ctrlV", "shiftInsert", "ctrlShiftV"}
+                               << QStringList{"Ctrl+V", "Shift+Insert", "Ctrl+Shift+V"};
 }
 
 void TestSettingsEnums::casesInPickerOrder()
@@ -177,6 +185,8 @@ void TestSettingsEnums::unknownRawValuesGiveNoCase_data()
                                 << "";
     QTest::newRow("accent green") << "AccentColorChoice"
                                   << "green";
+    QTest::newRow("paste keys title") << "PasteKeys"
+                                      << "Ctrl+V";
 }
 
 void TestSettingsEnums::unknownRawValuesGiveNoCase()

@@ -1,4 +1,5 @@
 #include "../WidgetBenchmarkMain.h"
+#include "FakePasteSender.h"
 #include "SampleTexts.h"
 #include "TestStoreFixture.h"
 #include "ui/menubar/GlobalHotKeyManager.h"
@@ -67,7 +68,7 @@ struct Setup
                                             {[] {},
                                              [] {
                                              }},
-                                            true),
+                                            pasteSender, true),
           hotKeys(grabber, [this] { controller.togglePopover(); })
     {
         const QList<QString> texts = sampleTexts(itemCount);
@@ -105,6 +106,7 @@ struct Setup
 
     TestStoreFixture store;
     DirectKeyGrabber grabber;
+    FakePasteSender pasteSender;
     MenuBarController controller;
     GlobalHotKeyManager hotKeys;
     PaintWatcher watcher;

@@ -6,6 +6,7 @@
 #include "ui/common/ThemeApplier.h"
 #include "ui/menubar/MenuBarPopoverView.h"
 #include "ui/menubar/MenuBarPreviewPanelController.h"
+#include "ui/menubar/PasteCoordinator.h"
 #include "ui/menubar/PopoverPlacement.h"
 
 #include <QApplication>
@@ -39,8 +40,10 @@ QPixmap trayPixmap(int size, const QColor& glyph, const QColor& halo)
 } // namespace
 
 MenuBarController::MenuBarController(AppSettings& settings, ClipboardStore& store, Actions actions,
-                                     bool translucentWindows, QObject* parent)
+                                     PasteSender& pasteSender, bool translucentWindows,
+                                     QObject* parent)
     : QObject(parent), m_settings(settings), m_store(store), m_actions(std::move(actions)),
+      m_paste(std::make_unique<PasteCoordinator>(pasteSender)),
       m_statusItem(new QSystemTrayIcon(this))
 {
     setupPopover(translucentWindows);
@@ -77,6 +80,8 @@ void MenuBarController::setupPopover(bool translucentWindows)
         .onToggleMainWindow = [this] { m_actions.toggleMainWindow(); },
         .onClosePopover = [this] { closePopover(); },
         .onOpenSettings = [this] { m_actions.openSettings(); },
+        .onPasteIntoPreviousWindow =
+            [this] { m_paste->pasteIntoRememberedWindow(m_settings.pasteKeys()); },
     };
     m_popover = std::make_unique<MenuBarPopoverView>(m_settings, m_store, *m_previewPanel,
                                                      std::move(callbacks));
@@ -94,6 +99,7 @@ void MenuBarController::showPopover()
         closePopover();
         return;
     }
+    m_paste->rememberActiveWindow();
     m_popover->move(popoverPosition());
     m_popover->show();
     m_popover->raise();

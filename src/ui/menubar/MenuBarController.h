@@ -12,11 +12,14 @@ class AppSettings;
 class ClipboardStore;
 class MenuBarPopoverView;
 class MenuBarPreviewPanelController;
+class PasteCoordinator;
+class PasteSender;
 
 // The program's place in the panel: a tray icon whose primary click toggles
 // the popover of recent items. The popover opens under the icon (at the
 // pointer when the tray does not tell where the icon is), takes the keyboard
-// and focuses its search field; a click outside closes it.
+// and focuses its search field; a click outside closes it. A chosen item that
+// is to be pasted goes to the window that was active when the popover opened.
 class MenuBarController : public QObject
 {
     Q_OBJECT
@@ -32,7 +35,7 @@ public:
     // `translucentWindows`: whether the desktop blends see-through windows
     // (the preview card's shadow needs it).
     MenuBarController(AppSettings& settings, ClipboardStore& store, Actions actions,
-                      bool translucentWindows, QObject* parent = nullptr);
+                      PasteSender& pasteSender, bool translucentWindows, QObject* parent = nullptr);
     ~MenuBarController() override;
 
     // The instance the program runs with; installed once at start-up.
@@ -42,6 +45,7 @@ public:
     QSystemTrayIcon& statusItem() const { return *m_statusItem; }
     MenuBarPopoverView& popover() const { return *m_popover; }
     MenuBarPreviewPanelController& previewPanel() const { return *m_previewPanel; }
+    PasteCoordinator& pasteCoordinator() const { return *m_paste; }
 
     bool isPopoverShown() const;
     // Opens the popover, or closes it when it is open.
@@ -72,6 +76,7 @@ private:
     AppSettings& m_settings;
     ClipboardStore& m_store;
     Actions m_actions;
+    std::unique_ptr<PasteCoordinator> m_paste;
     std::unique_ptr<MenuBarPreviewPanelController> m_previewPanel;
     std::unique_ptr<MenuBarPopoverView> m_popover;
     QSystemTrayIcon* m_statusItem;

@@ -7,6 +7,7 @@
 #include "ui/common/Icons.h"
 #include "ui/menubar/LineBreaks.h"
 #include "ui/menubar/MenuBarFonts.h"
+#include "ui/menubar/PopoverKeyCommand.h"
 #include "ui/menubar/RecentItemsModel.h"
 
 #include <QFontMetricsF>
@@ -22,6 +23,8 @@ constexpr int textPixelSize = 12;
 constexpr int dividerInset = 4;
 constexpr double hoverCornerRadius = 8.0;
 constexpr int metaSpacing = 6;
+// Quieter than the capture time: a hint for those who look for it.
+constexpr double numberHintOpacity = 0.7;
 // Far more than a row can show; the rest of a long item is never laid out.
 constexpr qsizetype maxLineLength = 300;
 const QChar ellipsis(0x2026);
@@ -112,24 +115,24 @@ MenuBarItemDelegate::MenuBarItemDelegate(AppSettings& settings, const RecentItem
             &MenuBarItemDelegate::repaintNeeded);
 }
 
-void MenuBarItemDelegate::setHoveredItem(const std::optional<QUuid>& id)
+void MenuBarItemDelegate::setCurrentItem(const std::optional<QUuid>& id)
 {
-    if (id == m_hovered) {
+    if (id == m_current) {
         return;
     }
-    m_fading = m_hovered;
-    m_hovered = id;
+    m_fading = m_current;
+    m_current = id;
     m_hoverAnimation.stop();
     m_hoverAnimation.start();
     Q_EMIT repaintNeeded();
 }
 
-double MenuBarItemDelegate::hoverAmount(const QUuid& id) const
+double MenuBarItemDelegate::highlightAmount(const QUuid& id) const
 {
     const double progress = m_hoverAnimation.state() == QAbstractAnimation::Running
                                 ? m_hoverAnimation.currentValue().toDouble()
                                 : 1.0;
-    if (m_hovered == id) {
+    if (m_current == id) {
         return progress;
     }
     if (m_fading == id) {
@@ -163,11 +166,13 @@ void MenuBarItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    if (const double hover = hoverAmount(item.id); hover > 0.0) {
-        const double opacity = scheme == ColorScheme::dark ? 0.2 : 0.12;
+    if (const double highlight = highlightAmount(item.id); highlight > 0.0) {
+        // Strong enough to find the keyboard's row at a glance, also with the
+        // neutral accent and on the light aurora backgrounds.
+        const double opacity = scheme == ColorScheme::dark ? 0.24 : 0.18;
         painter->setPen(Qt::NoPen);
         painter->setBrush(Colors::withOpacity(
-            Colors::accent(m_settings.accentColorChoice(), scheme), opacity * hover));
+            Colors::accent(m_settings.accentColorChoice(), scheme), opacity * highlight));
         painter->drawRoundedRect(rowRect, hoverCornerRadius, hoverCornerRadius);
     }
 
@@ -182,9 +187,11 @@ void MenuBarItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     drawCutLine(*painter, content.topLeft(), content.width(), line, highlights, textFont);
 
     const qreal metaTop = content.top() + QFontMetricsF(textFont).height() + lineSpacing;
-    paintMetaLine(*painter,
-                  QRectF(content.left(), metaTop, content.width(), content.bottom() - metaTop),
-                  item, secondary);
+    const QRectF metaLine(content.left(), metaTop, content.width(), content.bottom() - metaTop);
+    paintMetaLine(*painter, metaLine, item, secondary);
+    if (index.row() < PopoverKeyCommand::quickChoiceCount) {
+        paintNumberHint(*painter, metaLine, index.row() + 1, secondary);
+    }
 
     QColor divider = option.palette.color(QPalette::Text);
     divider.setAlphaF(0.1f);
@@ -215,6 +222,19 @@ void MenuBarItemDelegate::paintMetaLine(QPainter& painter, const QRectF& rect,
     x += iconSize + 3;
     painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sensitive"));
+}
+
+void MenuBarItemDelegate::paintNumberHint(QPainter& painter, const QRectF& rect, int number,
+                                          const QColor& secondary)
+{
+    const QFont font = MenuBarFonts::caption2();
+    const QFontMetricsF metrics(font);
+    const QString text = QStringLiteral("Alt+%1").arg(number);
+    const qreal width = metrics.horizontalAdvance(text);
+    painter.setFont(font);
+    painter.setPen(Colors::withOpacity(secondary, numberHintOpacity));
+    painter.drawText(QRectF(rect.right() - width, rect.top(), width, rect.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, text);
 }
 
 QSize MenuBarItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const

@@ -12,8 +12,9 @@ class RecentItemsModel;
 
 // Paints one popover row: the item's first line (masked for a sensitive item,
 // search matches highlighted otherwise) cut with an ellipsis, the capture time
-// with the "Sensitive" tag, the hover highlight in the accent colour, and the
-// divider under the row.
+// with the "Sensitive" tag, the first nine rows' Alt+digit number at the right,
+// the current row's highlight in the accent colour, and the divider under the
+// row.
 class MenuBarItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -26,8 +27,8 @@ public:
     MenuBarItemDelegate(AppSettings& settings, const RecentItemsModel& model,
                         QObject* parent = nullptr);
 
-    // The row under the pointer; the highlight fades from the old row to the new.
-    void setHoveredItem(const std::optional<QUuid>& id);
+    // The current row's item; the highlight fades from the old row to the new.
+    void setCurrentItem(const std::optional<QUuid>& id);
 
     // What a row's text line shows before it is cut to the row's width, and
     // whether more of the item follows it.
@@ -46,13 +47,15 @@ Q_SIGNALS:
     void repaintNeeded();
 
 private:
-    double hoverAmount(const QUuid& id) const;
+    double highlightAmount(const QUuid& id) const;
     void paintMetaLine(QPainter& painter, const QRectF& rect, const ClipboardItem& item,
                        const QColor& secondary) const;
+    static void paintNumberHint(QPainter& painter, const QRectF& rect, int number,
+                                const QColor& secondary);
 
     AppSettings& m_settings;
     const RecentItemsModel& m_model;
-    std::optional<QUuid> m_hovered;
+    std::optional<QUuid> m_current;
     std::optional<QUuid> m_fading;
     QVariantAnimation m_hoverAnimation;
 };

@@ -9,11 +9,13 @@
 #include "ui/menubar/MenuBarItemDelegate.h"
 #include "ui/menubar/MenuBarPreviewPanelController.h"
 #include "ui/menubar/PopoverFooterButton.h"
+#include "ui/menubar/PopoverKeyCommand.h"
 #include "ui/menubar/PopoverListView.h"
 #include "ui/menubar/RecentItemsModel.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -80,12 +82,14 @@ MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& st
 
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_model->setSearchText(text);
-        showFilteredItems();
+        showRows(std::nullopt);
     });
     connect(m_list, &PopoverListView::rowHoverChanged, this,
             &MenuBarPopoverView::onRowHoverChanged);
-    connect(m_list, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { copy(m_model->itemAt(index.row())); });
+    connect(m_list, &PopoverListView::rowClicked, this,
+            [this](const QModelIndex& index, Qt::KeyboardModifiers modifiers) {
+                choose(index.row(), modifiers.testFlag(Qt::ShiftModifier));
+            });
     connect(m_delegate, &MenuBarItemDelegate::repaintNeeded, m_list->viewport(),
             qOverload<>(&QWidget::update));
     connect(&m_store, &ClipboardStore::itemsChanged, this, [this] {
@@ -102,7 +106,7 @@ MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& st
     ThemeApplier::follow(this, m_settings);
     setMainWindowVisible(false);
     restyle();
-    showFilteredItems();
+    showRows(std::nullopt);
 }
 
 MenuBarPopoverView::~MenuBarPopoverView() = default;
@@ -169,6 +173,9 @@ QLayout* MenuBarPopoverView::buildFooter()
     });
     connect(m_settingsButton, &QPushButton::clicked, this,
             [this] { m_callbacks.onOpenSettings(); });
+    // The keyboard belongs to the search field while the popover is open.
+    m_mainWindowButton->setFocusPolicy(Qt::NoFocus);
+    m_settingsButton->setFocusPolicy(Qt::NoFocus);
 
     auto* layout = new QHBoxLayout;
     layout->addWidget(m_mainWindowButton);
@@ -186,8 +193,38 @@ void MenuBarPopoverView::setMainWindowVisible(bool visible)
 
 void MenuBarPopoverView::reload()
 {
+    const std::optional<QUuid> current = currentItemId();
     m_model->setRecentItems(m_store.recentItems(RecentItemsModel::recentLimit));
+    showRows(current);
+}
+
+void MenuBarPopoverView::showRows(const std::optional<QUuid>& keepCurrent)
+{
     showFilteredItems();
+    m_navigator.reset(m_model->rowCount());
+    if (keepCurrent) {
+        m_navigator.setCurrentRow(rowOf(*keepCurrent));
+    }
+    showCurrentRow();
+    if (!keepCurrent) {
+        m_list->scrollToTop();
+    }
+    // The pointer did not move: an item still listed stays hovered, and its
+    // card stays up.
+    if (!m_hoveredItemId) {
+        return;
+    }
+    if (const int row = rowOf(*m_hoveredItemId); row >= 0) {
+        const QModelIndex index = m_model->index(row);
+        m_list->restoreHover(index);
+        // The item may have changed (masked, say): the card shows it as it is now.
+        if (m_preview.shownItemId() == m_hoveredItemId) {
+            m_preview.showPreview(m_model->itemAt(row), *window(), m_list->rowFrameInScreen(index));
+        }
+    } else {
+        m_hoveredItemId.reset();
+        cancelPreview();
+    }
 }
 
 void MenuBarPopoverView::showFilteredItems()
@@ -231,7 +268,8 @@ void MenuBarPopoverView::changeEvent(QEvent* event)
 void MenuBarPopoverView::showEvent(QShowEvent* event)
 {
     ThemedBackgroundWidget::showEvent(event);
-    reload();
+    m_model->setRecentItems(m_store.recentItems(RecentItemsModel::recentLimit));
+    showRows(std::nullopt);
     // A popup that holds the pointer sees every move and wheel turn, also over
     // the preview card; the card learns of them from here.
     qApp->installEventFilter(this);
@@ -251,6 +289,10 @@ bool MenuBarPopoverView::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWidgetType()) {
         return false;
     }
+    // Keys pressed before the search field has the focus count as well.
+    if (event->type() == QEvent::KeyPress && static_cast<QWidget*>(watched)->window() == this) {
+        return handleKey(*static_cast<QKeyEvent*>(event));
+    }
     if (event->type() == QEvent::MouseMove) {
         m_preview.trackPointer(static_cast<QMouseEvent*>(event)->globalPosition());
     } else if (event->type() == QEvent::Wheel && static_cast<QWidget*>(watched)->window() == this) {
@@ -263,14 +305,91 @@ void MenuBarPopoverView::onRowHoverChanged(const QModelIndex& index, bool hoveri
 {
     if (!hovering) {
         m_hoveredItemId.reset();
-        m_delegate->setHoveredItem(std::nullopt);
         cancelPreview();
         return;
     }
     const ClipboardItem& item = m_model->itemAt(index.row());
     m_hoveredItemId = item.id;
-    m_delegate->setHoveredItem(item.id);
+    m_navigator.setCurrentRow(index.row());
+    showCurrentRow();
     schedulePreview(item, m_list->rowFrameInScreen(index));
+}
+
+bool MenuBarPopoverView::handleKey(const QKeyEvent& event)
+{
+    const QKeyCombination keys = event.keyCombination();
+    const int before = m_navigator.currentRow();
+    if (const int rowHeight = m_list->sizeHintForRow(0); rowHeight > 0) {
+        m_navigator.setPageSize(m_list->viewport()->height() / rowHeight);
+    }
+    if (m_navigator.handleKey(keys)) {
+        if (m_navigator.currentRow() != before) {
+            moveCurrentRowByKeyboard();
+        }
+        return true;
+    }
+    const std::optional<PopoverKeyCommand> command = PopoverKeyCommand::forKeys(keys);
+    if (!command) {
+        return false;
+    }
+    switch (command->action) {
+    case PopoverKeyCommand::Action::chooseCurrentRow:
+        choose(m_navigator.currentRow(), command->paste);
+        break;
+    case PopoverKeyCommand::Action::chooseRow:
+        choose(command->row, command->paste);
+        break;
+    case PopoverKeyCommand::Action::close:
+        closePreviewImmediately();
+        m_callbacks.onClosePopover();
+        break;
+    }
+    return true;
+}
+
+void MenuBarPopoverView::moveCurrentRowByKeyboard()
+{
+    // The rows scroll under a resting pointer; the row it then rests on must
+    // not take the current row back.
+    m_list->clearHover();
+    cancelPreview();
+    showCurrentRow();
+    const QModelIndex index = m_model->index(m_navigator.currentRow());
+    m_list->scrollTo(index);
+    schedulePreview(m_model->itemAt(index.row()), m_list->rowFrameInScreen(index));
+}
+
+void MenuBarPopoverView::showCurrentRow()
+{
+    m_delegate->setCurrentItem(currentItemId());
+}
+
+std::optional<QUuid> MenuBarPopoverView::currentItemId() const
+{
+    const int row = m_navigator.currentRow();
+    if (row < 0 || row >= m_model->rowCount()) {
+        return std::nullopt;
+    }
+    return m_model->itemAt(row).id;
+}
+
+int MenuBarPopoverView::rowOf(const QUuid& id) const
+{
+    const QList<ClipboardItem>& items = m_model->filteredItems();
+    for (qsizetype row = 0; row < items.size(); ++row) {
+        if (items.at(row).id == id) {
+            return static_cast<int>(row);
+        }
+    }
+    return RowNavigator::noRow;
+}
+
+void MenuBarPopoverView::choose(int row, bool paste)
+{
+    if (row < 0 || row >= m_model->rowCount()) {
+        return;
+    }
+    copy(m_model->itemAt(row), paste || m_settings.pasteAfterChoosing());
 }
 
 void MenuBarPopoverView::schedulePreview(const ClipboardItem& item,
@@ -300,19 +419,25 @@ void MenuBarPopoverView::showPendingPreview()
         return;
     }
     const PendingPreview pending = *std::exchange(m_pendingPreview, std::nullopt);
-    // The pointer may have moved on while the timer ran, and a popover that
-    // is no longer shown has no place to put the card.
-    if (m_hoveredItemId != pending.item.id || !isVisible()) {
+    // The pointer or the keyboard may have moved on while the timer ran, and
+    // a popover that is no longer shown has no place to put the card.
+    const QUuid& id = pending.item.id;
+    if ((m_hoveredItemId != id && currentItemId() != id) || !isVisible()) {
         return;
     }
     m_preview.showPreview(pending.item, *window(), pending.rowFrame);
 }
 
-void MenuBarPopoverView::copy(const ClipboardItem& clicked)
+void MenuBarPopoverView::copy(const ClipboardItem& chosen, bool paste)
 {
-    const ClipboardItem item = clicked;
+    const ClipboardItem item = chosen;
     cancelPreview();
     m_preview.hideNow();
     m_store.copyToPasteboard(item);
-    QTimer::singleShot(0, this, [this] { m_callbacks.onClosePopover(); });
+    QTimer::singleShot(0, this, [this, paste] {
+        m_callbacks.onClosePopover();
+        if (paste && m_callbacks.onPasteIntoPreviousWindow) {
+            m_callbacks.onPasteIntoPreviousWindow();
+        }
+    });
 }

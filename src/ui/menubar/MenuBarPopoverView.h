@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "ui/common/RowNavigator.h"
 #include "ui/common/ThemedBackgroundWidget.h"
 
 #include <QRect>
@@ -17,6 +18,7 @@ class PopoverFooterButton;
 class PopoverListView;
 class QLabel;
 class QLayout;
+class QKeyEvent;
 class QLineEdit;
 class QStackedWidget;
 class RecentItemsModel;
@@ -25,6 +27,12 @@ class RecentItemsModel;
 // items (or the empty state) and the footer buttons. A click on a row copies
 // the item back and closes the popover; resting on a row previews it. Built
 // once and kept; the search text stays from one opening to the next.
+//
+// The keyboard stays in the search field. One row is current: the newest at
+// opening and after every search change, then the row the navigation keys or
+// the pointer moved to. Enter chooses it, Alt+1 to Alt+9 choose the first nine
+// rows, and Shift (with Enter or a click) or "Paste After Choosing" also
+// pastes the item into the window in front once the popover is closed.
 class MenuBarPopoverView : public ThemedBackgroundWidget
 {
     Q_OBJECT
@@ -38,6 +46,8 @@ public:
         std::function<void()> onToggleMainWindow;
         std::function<void()> onClosePopover;
         std::function<void()> onOpenSettings;
+        // After onClosePopover, when the chosen item is to be pasted.
+        std::function<void()> onPasteIntoPreviousWindow;
     };
 
     MenuBarPopoverView(AppSettings& settings, ClipboardStore& store,
@@ -62,6 +72,8 @@ public:
     PopoverFooterButton* mainWindowButton() const { return m_mainWindowButton; }
     PopoverFooterButton* settingsButton() const { return m_settingsButton; }
     std::optional<QUuid> hoveredItemId() const { return m_hoveredItemId; }
+    // RowNavigator::noRow when nothing is shown.
+    int currentRow() const { return m_navigator.currentRow(); }
     bool isPreviewPending() const { return m_hoverPreviewTimer.isActive(); }
 
 protected:
@@ -76,10 +88,17 @@ private:
     QWidget* buildEmptyState();
     QLayout* buildFooter();
     void reload();
+    void showRows(const std::optional<QUuid>& keepCurrent);
     void showFilteredItems();
     void restyle();
     void onRowHoverChanged(const QModelIndex& index, bool hovering);
-    void copy(const ClipboardItem& item);
+    bool handleKey(const QKeyEvent& event);
+    void moveCurrentRowByKeyboard();
+    void showCurrentRow();
+    std::optional<QUuid> currentItemId() const;
+    int rowOf(const QUuid& id) const;
+    void choose(int row, bool paste);
+    void copy(const ClipboardItem& item, bool paste);
     void showPendingPreview();
 
     AppSettings& m_settings;
@@ -100,6 +119,7 @@ private:
     PopoverFooterButton* m_mainWindowButton = nullptr;
     PopoverFooterButton* m_settingsButton = nullptr;
 
+    RowNavigator m_navigator;
     std::optional<QUuid> m_hoveredItemId;
     QTimer m_hoverPreviewTimer;
     struct PendingPreview

@@ -15,14 +15,17 @@ PopoverListView::PopoverListView(QWidget* parent) : QListView(parent)
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { Q_EMIT rowClicked(index, m_releaseModifiers); });
 }
 
 void PopoverListView::setModel(QAbstractItemModel* model)
 {
     QListView::setModel(model);
-    // The rows are about to be replaced: the pointer leaves the old one while
-    // its index still names it.
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { setHovered({}); });
+    // The old index would name no row after the reset; what the pointer
+    // rests on then is the owner's to say.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_hovered = QPersistentModelIndex(); });
 }
 
 QRect PopoverListView::rowFrameInScreen(const QModelIndex& index) const
@@ -35,6 +38,12 @@ void PopoverListView::mouseMoveEvent(QMouseEvent* event)
 {
     hoverAt(event->position().toPoint());
     QListView::mouseMoveEvent(event);
+}
+
+void PopoverListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_releaseModifiers = event->modifiers();
+    QListView::mouseReleaseEvent(event);
 }
 
 bool PopoverListView::viewportEvent(QEvent* event)

@@ -6,6 +6,7 @@
 #include "ui/settings/SettingsFonts.h"
 #include "ui/settings/ToggleSwitch.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -50,7 +51,7 @@ GeneralSection::GeneralSection(AppSettings& settings, QWidget* parent)
     : SettingsSection(QStringLiteral("GENERAL"),
                       QStringLiteral("Launch behavior and quick access options"), parent)
 {
-    using SettingsBinding::bindToggle;
+    using namespace SettingsBinding;
 
     auto* launchAtLogin = makeToggle("launchAtLoginToggle");
     addRow(QStringLiteral("Launch at Login"), launchAtLogin);
@@ -69,4 +70,18 @@ GeneralSection::GeneralSection(AppSettings& settings, QWidget* parent)
                &AppSettings::showDockIconChanged);
 
     addRow(QStringLiteral("Global Shortcut"), makeShortcutInfo());
+
+    auto* pasteAfterChoosing = makeToggle("pasteAfterChoosingToggle");
+    addRow(QStringLiteral("Paste After Choosing"), pasteAfterChoosing);
+    bindToggle(pasteAfterChoosing, settings, &AppSettings::pasteAfterChoosing,
+               &AppSettings::setPasteAfterChoosing, &AppSettings::pasteAfterChoosingChanged);
+
+    auto* pasteKeys = makePicker<PasteKeys>();
+    pasteKeys->setObjectName(QStringLiteral("pasteKeysPicker"));
+    addRow(QStringLiteral("Paste Keys"), pasteKeys);
+    addHelpText(QStringLiteral(
+        "Sent to the window in front after Shift+Enter or Shift+click in the popover, and after "
+        "every choice with Paste After Choosing. Terminals paste with Ctrl+Shift+V."));
+    bindPicker(pasteKeys, settings, &AppSettings::pasteKeys, &AppSettings::setPasteKeys,
+               &AppSettings::pasteKeysChanged);
 }

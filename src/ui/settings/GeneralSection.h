@@ -4,8 +4,9 @@
 
 class AppSettings;
 
-// "GENERAL": launch at login, monitoring at start, the dock icon, and the
-// global shortcut shown for reference.
+// "GENERAL": launch at login, monitoring at start, the dock icon, the global
+// shortcut shown for reference, and pasting a chosen item into the window in
+// front.
 class GeneralSection : public SettingsSection
 {
     Q_OBJECT

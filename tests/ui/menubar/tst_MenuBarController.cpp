@@ -1,3 +1,4 @@
+#include "FakePasteSender.h"
 #include "TestStoreFixture.h"
 #include "settings/AppSettings.h"
 #include "ui/menubar/MenuBarController.h"
@@ -25,7 +26,7 @@ public:
                           [this] {
                               actions.append("openSettings");
                           }},
-                     true)
+                     pasteSender, true)
     {
     }
 
@@ -43,6 +44,7 @@ public:
     }
 
     QStringList actions;
+    FakePasteSender pasteSender;
     MenuBarController controller;
 };
 
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void mainWindowVisibilityNamesTheButton();
     void settingsButtonOpensSettings();
     void accentChangeLeavesTheIconAlone();
+    void chosenItemIsPastedIntoTheWindowActiveAtOpening_data();
+    void chosenItemIsPastedIntoTheWindowActiveAtOpening();
 };
 
 void TestMenuBarController::trayIconHasTooltipIconAndNoMenu()
@@ -195,6 +199,40 @@ void TestMenuBarController::accentChangeLeavesTheIconAlone()
         fixture.settings().setAccentColorChoice(accent);
         QCOMPARE(tray.controller.statusItem().icon().pixmap(22).toImage(), before);
     }
+}
+
+void TestMenuBarController::chosenItemIsPastedIntoTheWindowActiveAtOpening_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("shift+enter pastes with the chosen keys")
+        << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QStringList{"activate 42", "keys shiftInsert"};
+    QTest::newRow("enter only copies") << Qt::KeyboardModifiers() << QStringList();
+}
+
+void TestMenuBarController::chosenItemIsPastedIntoTheWindowActiveAtOpening()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, calls);
+
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("paste me", 10)});
+    fixture.settings().setPasteKeys(PasteKeys::shiftInsert);
+    Controller tray(fixture);
+    tray.pasteSender.active = 42;
+    tray.pasteSender.existing = {42};
+    QVERIFY(tray.open());
+    // The editor lost the focus to the popover; it was the window in front.
+    tray.pasteSender.active.reset();
+
+    QTest::keyClick(tray.popover().searchField(), Qt::Key_Return, modifiers);
+    QTRY_VERIFY(!tray.controller.isPopoverShown());
+    QCOMPARE(fixture.pasteboard().text().value_or(QString()), "paste me");
+    QTRY_COMPARE(tray.pasteSender.calls, calls);
+    QTest::qWait(50);
+    QCOMPARE(tray.pasteSender.calls, calls);
 }
 
 QTEST_MAIN(TestMenuBarController)

@@ -36,9 +36,10 @@ public:
                         events.append("close");
                         view.hide();
                     },
-                .onOpenSettings =
+                .onOpenSettings = [this] { events.append("settings"); },
+                .onPasteIntoPreviousWindow =
                     [this] {
-                        events.append("settings");
+                        events.append("paste");
                     }})
     {
     }
@@ -83,6 +84,19 @@ public:
         return contents;
     }
 
+    void press(QKeyCombination keys) const
+    {
+        QTest::keyClick(view.searchField(), keys.key(), keys.keyboardModifiers());
+    }
+
+    bool isRowFullyShown(int row) const
+    {
+        const QRect rect = list().visualRect(index(row));
+        return rect.top() >= 0 && rect.bottom() < list().viewport()->height();
+    }
+
+    int pageSize() const { return list().viewport()->height() / list().sizeHintForRow(0); }
+
     // Rests on a row until its card is up.
     bool showCardFor(int row)
     {
@@ -94,6 +108,16 @@ public:
     MenuBarPreviewPanelController preview;
     MenuBarPopoverView view;
 };
+
+// `count` items, "item 0" the newest.
+QList<ClipboardItem> numberedItems(StoreFixtureBase& fixture, int count)
+{
+    QList<ClipboardItem> items;
+    for (int i = 0; i < count; ++i) {
+        items.append(fixture.makeItem(QStringLiteral("item %1").arg(i), 10 + i));
+    }
+    return items;
+}
 
 TestStoreFixture::Options keepEverything()
 {
@@ -132,6 +156,20 @@ private Q_SLOTS:
     void closingWhilePendingPreventsTheCard();
     void sensitiveCardShowsOnlyTheMask();
     void cardStaysOutOfTheWay();
+    void storeChangeKeepsTheCardWhileTheHoveredItemIsListed_data();
+    void storeChangeKeepsTheCardWhileTheHoveredItemIsListed();
+    void navigationKeysMoveTheCurrentRow_data();
+    void navigationKeysMoveTheCurrentRow();
+    void searchChangeMakesTheNewestShownRowCurrent();
+    void pointerAndKeyboardShareTheCurrentRow();
+    void storeChangeKeepsTheCurrentItem();
+    void choosingFromTheKeyboard_data();
+    void choosingFromTheKeyboard();
+    void choosingByClick_data();
+    void choosingByClick();
+    void escapeClosesAndHidesTheCard();
+    void keyboardCurrentRowShowsItsCardAfterTheDelay();
+    void keyboardStaysInTheSearchField();
 };
 
 void TestMenuBarPopoverView::emptyHistoryShowsTheEmptyState()
@@ -529,6 +567,341 @@ void TestMenuBarPopoverView::cardStaysOutOfTheWay()
     QCOMPARE(panel->pos(),
              PreviewPanelLayout::panelPosition(popover.view.frameGeometry(), panel->size(), row,
                                                panel->screen()->availableGeometry()));
+}
+
+void TestMenuBarPopoverView::storeChangeKeepsTheCardWhileTheHoveredItemIsListed_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("cardStays");
+
+    QTest::newRow("a new copy arrives") << "add" << true;
+    QTest::newRow("another item is deleted") << "delete other" << true;
+    QTest::newRow("the hovered item is marked sensitive") << "mark" << true;
+    QTest::newRow("the hovered item is deleted") << "delete hovered" << false;
+}
+
+void TestMenuBarPopoverView::storeChangeKeepsTheCardWhileTheHoveredItemIsListed()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, cardStays);
+
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("other", 30), fixture.makeItem("hovered", 20),
+                  fixture.makeItem("newest", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QVERIFY(popover.showCardFor(1));
+    const ClipboardItem hovered = popover.item(1);
+    QCOMPARE(hovered.content, "hovered");
+
+    if (change == u"add") {
+        fixture.store().add("fresh copy");
+    } else if (change == u"delete other") {
+        fixture.store().deleteItems({popover.item(2).id});
+    } else if (change == u"mark") {
+        fixture.store().updateSensitivity(hovered.id, true);
+    } else {
+        fixture.store().deleteItems({hovered.id});
+    }
+
+    if (cardStays) {
+        QCOMPARE(popover.view.hoveredItemId(), hovered.id);
+        QVERIFY(!popover.preview.isClosePending());
+        QTest::qWait(300);
+        QVERIFY(popover.preview.isPanelVisible());
+        QCOMPARE(popover.preview.shownItemId(), hovered.id);
+        const QString shown = popover.preview.panel()->card().textView()->toPlainText();
+        QCOMPARE(shown.contains("Sensitive item hidden"), change == u"mark");
+    } else {
+        QCOMPARE(popover.view.hoveredItemId(), std::nullopt);
+        QTRY_VERIFY(!popover.preview.isPanelVisible());
+    }
+}
+
+using Keys = QList<QKeyCombination>;
+
+void TestMenuBarPopoverView::navigationKeysMoveTheCurrentRow_data()
+{
+    QTest::addColumn<Keys>("keys");
+    // The row expected: `row` plus `pages` pages, within the 30 rows.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("pages");
+
+    const QKeyCombination down(Qt::Key_Down);
+    const QKeyCombination up(Qt::Key_Up);
+    const QKeyCombination pageDown(Qt::Key_PageDown);
+    const QKeyCombination pageUp(Qt::Key_PageUp);
+    const QKeyCombination first(Qt::ControlModifier, Qt::Key_Home);
+    const QKeyCombination last(Qt::ControlModifier, Qt::Key_End);
+
+    QTest::newRow("the newest row at opening") << Keys{} << 0 << 0;
+    QTest::newRow("down") << Keys{down} << 1 << 0;
+    QTest::newRow("down, down, up") << Keys{down, down, up} << 1 << 0;
+    QTest::newRow("up at the first row does not wrap") << Keys{up} << 0 << 0;
+    QTest::newRow("keypad down") << Keys{QKeyCombination(Qt::KeypadModifier, Qt::Key_Down)} << 1
+                                 << 0;
+    QTest::newRow("page down") << Keys{pageDown} << 0 << 1;
+    QTest::newRow("page down twice, page up") << Keys{pageDown, pageDown, pageUp} << 0 << 1;
+    QTest::newRow("page up near the top") << Keys{down, pageUp} << 0 << 0;
+    QTest::newRow("ctrl+end") << Keys{last} << 29 << 0;
+    QTest::newRow("down at the last row does not wrap") << Keys{last, down} << 29 << 0;
+    QTest::newRow("page down near the end") << Keys{last, up, pageDown} << 29 << 0;
+    QTest::newRow("ctrl+end, ctrl+home") << Keys{last, first} << 0 << 0;
+    QTest::newRow("plain home is the search field's")
+        << Keys{down, QKeyCombination(Qt::Key_Home)} << 1 << 0;
+    QTest::newRow("shift+down is the search field's")
+        << Keys{QKeyCombination(Qt::ShiftModifier, Qt::Key_Down)} << 0 << 0;
+}
+
+void TestMenuBarPopoverView::navigationKeysMoveTheCurrentRow()
+{
+    QFETCH(Keys, keys);
+    QFETCH(int, row);
+    QFETCH(int, pages);
+
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 30));
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QVERIFY(popover.pageSize() > 1);
+    QVERIFY(popover.pageSize() < 29);
+
+    for (const QKeyCombination key : keys) {
+        popover.press(key);
+    }
+    const int expected = std::min(row + pages * popover.pageSize(), 29);
+    QCOMPARE(popover.view.currentRow(), expected);
+    QVERIFY(popover.isRowFullyShown(expected));
+    QVERIFY(popover.view.isVisible());
+    QCOMPARE(popover.view.searchField()->text(), QString());
+}
+
+void TestMenuBarPopoverView::searchChangeMakesTheNewestShownRowCurrent()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("abc older", 30), fixture.makeItem("abc newer", 20),
+                  fixture.makeItem("other", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    popover.press(QKeyCombination(Qt::Key_Down));
+    QCOMPARE(popover.view.currentRow(), 1);
+
+    QTest::keyClicks(popover.view.searchField(), "abc");
+    QCOMPARE(popover.view.currentRow(), 0);
+    QCOMPARE(popover.item(0).content, "abc newer");
+
+    popover.press(QKeyCombination(Qt::Key_Down));
+    QTest::keyClick(popover.view.searchField(), Qt::Key_Backspace);
+    QCOMPARE(popover.view.currentRow(), 0);
+
+    QTest::keyClicks(popover.view.searchField(), "zzz");
+    QCOMPARE(popover.view.currentRow(), RowNavigator::noRow);
+
+    // Reopening starts again at the newest row.
+    popover.view.searchField()->clear();
+    popover.press(QKeyCombination(Qt::Key_Down));
+    popover.view.hide();
+    QVERIFY(popover.open());
+    QCOMPARE(popover.view.currentRow(), 0);
+}
+
+void TestMenuBarPopoverView::pointerAndKeyboardShareTheCurrentRow()
+{
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 5));
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    popover.hover(3);
+    QCOMPARE(popover.view.currentRow(), 3);
+    popover.press(QKeyCombination(Qt::Key_Up));
+    QCOMPARE(popover.view.currentRow(), 2);
+    QCOMPARE(popover.view.hoveredItemId(), std::nullopt);
+
+    // Leaving the list keeps the current row; coming back onto a row takes it.
+    popover.leaveList();
+    QCOMPARE(popover.view.currentRow(), 2);
+    popover.hover(4);
+    QCOMPARE(popover.view.currentRow(), 4);
+}
+
+void TestMenuBarPopoverView::storeChangeKeepsTheCurrentItem()
+{
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 5));
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    popover.press(QKeyCombination(Qt::Key_Down));
+    popover.press(QKeyCombination(Qt::Key_Down));
+    const QUuid current = popover.item(2).id;
+
+    fixture.store().add("fresh copy");
+    QCOMPARE(popover.view.currentRow(), 3);
+    QCOMPARE(popover.item(3).id, current);
+
+    fixture.store().deleteItems({current});
+    QCOMPARE(popover.view.currentRow(), 0);
+}
+
+void TestMenuBarPopoverView::choosingFromTheKeyboard_data()
+{
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<bool>("pasteAfterChoosing");
+    // Empty: nothing is copied and the popover stays.
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QStringList>("events");
+
+    const QKeyCombination down(Qt::Key_Down);
+    const QKeyCombination enter(Qt::Key_Return);
+    const QStringList close{"close"};
+    const QStringList closeAndPaste{"close", "paste"};
+
+    QTest::newRow("enter: the newest") << Keys{enter} << false << "item 0" << close;
+    QTest::newRow("down, enter: the second") << Keys{down, enter} << false << "item 1" << close;
+    QTest::newRow("keypad enter") << Keys{down, QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)}
+                                  << false << "item 1" << close;
+    QTest::newRow("shift+enter pastes")
+        << Keys{down, QKeyCombination(Qt::ShiftModifier, Qt::Key_Return)} << false << "item 1"
+        << closeAndPaste;
+    QTest::newRow("enter pastes after choosing")
+        << Keys{enter} << true << "item 0" << closeAndPaste;
+    QTest::newRow("alt+1") << Keys{QKeyCombination(Qt::AltModifier, Qt::Key_1)} << false << "item 0"
+                           << close;
+    QTest::newRow("alt+3, whatever is current")
+        << Keys{down, QKeyCombination(Qt::AltModifier, Qt::Key_3)} << false << "item 2" << close;
+    QTest::newRow("alt+9") << Keys{QKeyCombination(Qt::AltModifier, Qt::Key_9)} << false << "item 8"
+                           << close;
+    QTest::newRow("alt+digit pastes after choosing")
+        << Keys{QKeyCombination(Qt::AltModifier, Qt::Key_2)} << true << "item 1" << closeAndPaste;
+    QTest::newRow("ctrl+enter is no choice")
+        << Keys{QKeyCombination(Qt::ControlModifier, Qt::Key_Return)} << false << ""
+        << QStringList();
+    QTest::newRow("alt+0 is no choice")
+        << Keys{QKeyCombination(Qt::AltModifier, Qt::Key_0)} << false << "" << QStringList();
+}
+
+void TestMenuBarPopoverView::choosingFromTheKeyboard()
+{
+    QFETCH(Keys, keys);
+    QFETCH(bool, pasteAfterChoosing);
+    QFETCH(QString, copied);
+    QFETCH(QStringList, events);
+
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 12));
+    fixture.settings().setPasteAfterChoosing(pasteAfterChoosing);
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    for (const QKeyCombination key : keys) {
+        popover.press(key);
+    }
+    if (copied.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(fixture.pasteboard().writesByApp(), 0);
+        QVERIFY(popover.events.isEmpty());
+        QVERIFY(popover.view.isVisible());
+        return;
+    }
+    QCOMPARE(fixture.pasteboard().text().value_or(QString()), copied);
+    QCOMPARE(fixture.pasteboard().writesByApp(), 1);
+    QTRY_COMPARE(popover.events, events);
+    QVERIFY(!popover.view.isVisible());
+    // The copy back is not recorded again.
+    fixture.store().pollClipboard();
+    QCOMPARE(fixture.store().totalItemCount(), 12);
+}
+
+void TestMenuBarPopoverView::choosingByClick_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("pasteAfterChoosing");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("click") << Qt::KeyboardModifiers() << false << QStringList{"close"};
+    QTest::newRow("shift+click pastes")
+        << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << QStringList{"close", "paste"};
+    QTest::newRow("click pastes after choosing")
+        << Qt::KeyboardModifiers() << true << QStringList{"close", "paste"};
+}
+
+void TestMenuBarPopoverView::choosingByClick()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, pasteAfterChoosing);
+    QFETCH(QStringList, events);
+
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 3));
+    fixture.settings().setPasteAfterChoosing(pasteAfterChoosing);
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+
+    QTest::mouseClick(popover.list().viewport(), Qt::LeftButton, modifiers, popover.rowCentre(2));
+    QCOMPARE(fixture.pasteboard().text().value_or(QString()), "item 2");
+    QTRY_COMPARE(popover.events, events);
+}
+
+void TestMenuBarPopoverView::escapeClosesAndHidesTheCard()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("preview me", 10)});
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QVERIFY(popover.showCardFor(0));
+
+    popover.press(QKeyCombination(Qt::Key_Escape));
+    QCOMPARE(popover.events, QStringList{"close"});
+    QVERIFY(!popover.preview.isPanelVisible());
+    QVERIFY(!popover.view.isVisible());
+    QCOMPARE(fixture.pasteboard().writesByApp(), 0);
+}
+
+void TestMenuBarPopoverView::keyboardCurrentRowShowsItsCardAfterTheDelay()
+{
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 30));
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    // The newest row is current at opening without asking for a card.
+    QVERIFY(!popover.view.isPreviewPending());
+
+    popover.press(QKeyCombination(Qt::ControlModifier, Qt::Key_End));
+    QVERIFY(popover.view.isPreviewPending());
+    const QRect row = popover.list().rowFrameInScreen(popover.index(29));
+    QTest::qWait(1200);
+    QVERIFY(!popover.preview.isPanelVisible());
+    QTRY_VERIFY(popover.preview.isPanelVisible());
+    QCOMPARE(popover.preview.shownItemId(), popover.item(29).id);
+    const MenuBarPreviewPanel* panel = popover.preview.panel();
+    QCOMPARE(panel->pos(),
+             PreviewPanelLayout::panelPosition(popover.view.frameGeometry(), panel->size(), row,
+                                               panel->screen()->availableGeometry()));
+
+    // Moving on takes the card away shortly and shows the next row's later.
+    popover.press(QKeyCombination(Qt::Key_Up));
+    QVERIFY(popover.preview.isClosePending());
+    QTRY_COMPARE(popover.preview.shownItemId(), popover.item(28).id);
+}
+
+void TestMenuBarPopoverView::keyboardStaysInTheSearchField()
+{
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 3));
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    popover.view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&popover.view));
+    QTRY_COMPARE(QApplication::focusWidget(), popover.view.searchField());
+
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+          QKeyCombination(Qt::Key_Down)}) {
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
+    }
+    QTest::mouseClick(popover.view.settingsButton(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
 }
 
 QTEST_MAIN(TestMenuBarPopoverView)

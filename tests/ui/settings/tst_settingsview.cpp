@@ -48,6 +48,10 @@ QString currentValue(const AppSettings& settings, const QString& key)
         return rawValue(settings.fontSizeChoice());
     if (key == u"accentColorChoice")
         return rawValue(settings.accentColorChoice());
+    if (key == u"pasteAfterChoosing")
+        return text(settings.pasteAfterChoosing());
+    if (key == u"pasteKeys")
+        return rawValue(settings.pasteKeys());
     return {};
 }
 
@@ -167,6 +171,14 @@ void TestSettingsView::eachControlChangesItsSettingAndTheFile_data()
                             << "Blue"
                             << "accentColorChoice"
                             << "blue";
+    QTest::newRow("paste after choosing") << "pasteAfterChoosingToggle"
+                                          << ""
+                                          << "pasteAfterChoosing"
+                                          << "true";
+    QTest::newRow("paste keys") << "pasteKeysPicker"
+                                << "Ctrl+Shift+V"
+                                << "pasteKeys"
+                                << "ctrlShiftV";
 }
 
 void TestSettingsView::eachControlChangesItsSettingAndTheFile()
@@ -241,7 +253,10 @@ void TestSettingsView::pickersListEveryCaseInOrder()
              QStringList({"System", "Light", "Dark", "Aurora Blue Light", "Aurora Blue Dark",
                           "Aurora Ember Light", "Aurora Ember Dark", "Aurora Gold Light",
                           "Aurora Gold Dark"}));
+    QCOMPARE(entries("pasteKeysPicker"), QStringList({"Ctrl+V", "Shift+Insert", "Ctrl+Shift+V"}));
     // A fresh installation shows the defaults.
+    QCOMPARE(f.find<QComboBox>("pasteKeysPicker")->currentText(), QStringLiteral("Ctrl+V"));
+    QVERIFY(!f.find<ToggleSwitch>("pasteAfterChoosingToggle")->isChecked());
     QCOMPARE(f.find<QComboBox>("retentionPeriodPicker")->currentText(), QStringLiteral("1 Month"));
     QCOMPARE(f.find<QComboBox>("captureModePicker")->currentText(),
              QStringLiteral("Suppress Consecutive Duplicates"));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/PasteSender.h"
+
+#include <QList>
+
+struct xcb_connection_t;
+
+// The X11 paste sender: the active window is the root window's
+// _NET_ACTIVE_WINDOW, activation is the EWMH request a pager makes, and the
+// keys are faked with the XTest extension. Without an X11 display or without
+// XTest it sends nothing.
+class X11PasteSender final : public PasteSender
+{
+public:
+    X11PasteSender();
+
+    bool canSendKeys() const override;
+    std::optional<WindowId> activeWindow() const override;
+    bool windowExists(WindowId window) const override;
+    bool isOwnWindow(WindowId window) const override;
+    void activateWindow(WindowId window) override;
+    bool hasKeyboardFocus(WindowId window) const override;
+    void sendPasteKeys(PasteKeys keys) override;
+
+private:
+    quint32 atom(const char* name) const;
+    QList<quint8> heldModifierKeys() const;
+    void fakeKey(quint8 keyCode, bool press) const;
+
+    xcb_connection_t* m_connection = nullptr;
+    quint32 m_root = 0;
+    quint32 m_activeWindowAtom = 0;
+    bool m_hasXTest = false;
+};
