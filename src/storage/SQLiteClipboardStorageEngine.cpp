@@ -1,6 +1,7 @@
 #include "storage/SQLiteClipboardStorageEngine.h"
 
 #include "storage/ClipboardItemRows.h"
+#include "storage/HistorySchema.h"
 #include "storage/LegacyHistoryMigration.h"
 #include "storage/SQLiteTransaction.h"
 
@@ -14,39 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString schemaStatements[] = {
-    QStringLiteral("    CREATE TABLE IF NOT EXISTS clipboard_items (\n"
-                   "        id TEXT UNIQUE NOT NULL,\n"
-                   "        content TEXT NOT NULL,\n"
-                   "        created_at REAL NOT NULL,\n"
-                   "        is_sensitive INTEGER NOT NULL DEFAULT 0\n"
-                   "    )"),
-    QStringLiteral("    CREATE INDEX IF NOT EXISTS idx_clipboard_items_created_at\n"
-                   "    ON clipboard_items(created_at)"),
-    QStringLiteral("    CREATE VIRTUAL TABLE IF NOT EXISTS clipboard_items_fts USING fts5(\n"
-                   "        content,\n"
-                   "        content=clipboard_items,\n"
-                   "        content_rowid=rowid\n"
-                   "    )"),
-    QStringLiteral("    CREATE TRIGGER IF NOT EXISTS trg_clipboard_ai AFTER INSERT ON "
-                   "clipboard_items BEGIN\n"
-                   "        INSERT INTO clipboard_items_fts(rowid, content) VALUES (new.rowid, "
-                   "new.content);\n"
-                   "    END"),
-    QStringLiteral("    CREATE TRIGGER IF NOT EXISTS trg_clipboard_ad AFTER DELETE ON "
-                   "clipboard_items BEGIN\n"
-                   "        INSERT INTO clipboard_items_fts(clipboard_items_fts, rowid, content)\n"
-                   "        VALUES('delete', old.rowid, old.content);\n"
-                   "    END"),
-    QStringLiteral("    CREATE TRIGGER IF NOT EXISTS trg_clipboard_au AFTER UPDATE ON "
-                   "clipboard_items BEGIN\n"
-                   "        INSERT INTO clipboard_items_fts(clipboard_items_fts, rowid, content)\n"
-                   "        VALUES('delete', old.rowid, old.content);\n"
-                   "        INSERT INTO clipboard_items_fts(rowid, content) VALUES (new.rowid, "
-                   "new.content);\n"
-                   "    END"),
-};
 
 const QString selectColumns = QStringLiteral("SELECT id, content, created_at, is_sensitive\n"
                                              "FROM clipboard_items\n");
@@ -262,10 +230,14 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
                        {SQLiteValue::real(cutoffSeconds)});
 }
 
+std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorkerConnection()
+{
+    return std::make_unique<SQLiteClipboardStorageEngine>(m_databasePath, std::nullopt, m_clock);
+}
+
 void SQLiteClipboardStorageEngine::createSchema()
 {
-    for (const QString& statement : schemaStatements)
-        m_db.execute(statement);
+    HistorySchema::create(m_db);
 }
 
 QList<ClipboardItem>
