@@ -232,7 +232,13 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
 
 std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorkerConnection()
 {
-    return std::make_unique<SQLiteClipboardStorageEngine>(m_databasePath, std::nullopt, m_clock);
+    auto engine =
+        std::make_unique<SQLiteClipboardStorageEngine>(m_databasePath, std::nullopt, m_clock);
+    // A bulk replace touches pages of the id index all over the file; with
+    // SQLite's small default cache it writes the same pages out again and
+    // again before the commit. The cache grows only as far as it is used.
+    engine->m_db.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    return engine;
 }
 
 void SQLiteClipboardStorageEngine::createSchema()
