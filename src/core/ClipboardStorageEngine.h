@@ -34,6 +34,9 @@ public:
     virtual qint64 storageSizeBytes() const = 0;
     virtual void purgeExpiredItems(int retentionDays) = 0;
 
+    // How many items the last purge deleted; -1 when the engine cannot tell.
+    virtual qint64 lastPurgeCount() const { return -1; }
+
     // A second connection to the same history, for long jobs run on another
     // thread; null when the engine offers none, and the jobs then run on this
     // one. Throws StorageError when the connection cannot be opened.

@@ -65,12 +65,15 @@ template <typename Result, typename Read> Result readOr(Result fallback, Read re
     }
 }
 
-template <typename Write> void absorbFailure(Write write)
+// Whether the write succeeded.
+template <typename Write> bool absorbFailure(Write write)
 {
     try {
         write();
+        return true;
     } catch (const StorageError&) {
         // The views show what the database holds after the following refresh.
+        return false;
     }
 }
 
@@ -219,9 +222,9 @@ void ClipboardStore::add(const QString& content)
         m_capturesHeldDuringBulkOperation.append(item);
         return;
     }
-    absorbFailure([&] { m_storageEngine->insert(item); });
-    purge();
-    refreshItems();
+    const bool inserted = absorbFailure([&] { m_storageEngine->insert(item); });
+    const bool purgedNothing = purge() == 0;
+    refreshItems(inserted && purgedNothing ? HistoryChange::adding(item) : HistoryChange());
 }
 
 void ClipboardStore::copyToPasteboard(const ClipboardItem& item)
@@ -284,8 +287,8 @@ void ClipboardStore::deleteItems(const QSet<QUuid>& ids)
     if (ids.isEmpty()) {
         return;
     }
-    absorbFailure([&] { m_storageEngine->deleteItems(ids); });
-    refreshItems();
+    const bool deleted = absorbFailure([&] { m_storageEngine->deleteItems(ids); });
+    refreshItems(deleted ? HistoryChange::removing(ids) : HistoryChange());
 }
 
 void ClipboardStore::clearToday()
@@ -436,9 +439,10 @@ bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
     return m_clock.now() - *m_lastAcceptedAt < window;
 }
 
-void ClipboardStore::refreshItems()
+void ClipboardStore::refreshItems(HistoryChange change)
 {
     Q_EMIT aboutToChange();
+    m_lastChange = std::move(change);
     m_items = readOr(QList<ClipboardItem>{},
                      [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
     Q_EMIT itemsChanged();
@@ -462,8 +466,9 @@ void ClipboardStore::observeSettings()
                       });
 }
 
-void ClipboardStore::purge()
+qint64 ClipboardStore::purge()
 {
-    absorbFailure(
+    const bool purged = absorbFailure(
         [&] { m_storageEngine->purgeExpiredItems(rawValue(m_settings.retentionPeriod())); });
+    return purged ? m_storageEngine->lastPurgeCount() : -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/HistoryChange.h"
 
 #include <QDateTime>
 #include <QList>
@@ -64,6 +65,8 @@ public:
 
     // The newest items, at most 200, newest first.
     const QList<ClipboardItem>& items() const { return m_items; }
+    // What the last itemsChanged() announced.
+    const HistoryChange& lastChange() const { return m_lastChange; }
 
     bool isMonitoring() const;
     void startMonitoring();
@@ -130,11 +133,13 @@ private:
     bool recordCapturesHeldDuringBulkOperation();
 
     bool shouldSuppressDuplicate(const QString& content) const;
-    void refreshItems();
+    void refreshItems(HistoryChange change = {});
     void observeSettings();
-    void purge();
+    // The number of items deleted, or -1 when it is not known.
+    qint64 purge();
 
     QList<ClipboardItem> m_items;
+    HistoryChange m_lastChange;
     AppSettings& m_settings;
     Pasteboard& m_pasteboard;
     Clock& m_clock;

@@ -220,14 +220,18 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
     const double present = m_clock.now();
     const QDateTime presentDateTime = now();
     const QDateTime cutoff = presentDateTime.addDays(-retentionDays);
-    if (!cutoff.isValid())
+    m_lastPurgeCount = -1;
+    if (!cutoff.isValid()) {
+        m_lastPurgeCount = 0;
         return;
+    }
     // The calendar step is taken on whole milliseconds and applied to the exact
     // present, so the cut-off keeps the present's finer fraction.
     const double cutoffSeconds =
         present + double(cutoff.toMSecsSinceEpoch() - presentDateTime.toMSecsSinceEpoch()) / 1000.0;
     m_db.executeUpdate(QStringLiteral("DELETE FROM clipboard_items WHERE created_at < ?"),
                        {SQLiteValue::real(cutoffSeconds)});
+    m_lastPurgeCount = m_db.changes();
 }
 
 std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorkerConnection()

@@ -36,6 +36,7 @@ public:
     qint64 totalItemCount() override;
     qint64 storageSizeBytes() const override;
     void purgeExpiredItems(int retentionDays) override;
+    qint64 lastPurgeCount() const override { return m_lastPurgeCount; }
     std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() override;
 
 private:
@@ -50,4 +51,5 @@ private:
     QString m_databasePath;
     Clock& m_clock;
     SQLiteDatabase m_db;
+    qint64 m_lastPurgeCount = -1;
 };

@@ -116,6 +116,11 @@ void SQLiteDatabase::executeUpdates(
     }
 }
 
+qint64 SQLiteDatabase::changes() const
+{
+    return sqlite3_changes64(m_db.get());
+}
+
 qint64 SQLiteDatabase::executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params)
 {
     const Statement statement = prepare(sql, params);

@@ -37,6 +37,8 @@ public:
     // statement: a bulk write pays for the parsing once. Stops at the first failure.
     void executeUpdates(const QString& sql, qsizetype count,
                         const std::function<QList<SQLiteValue>(qsizetype)>& parametersAt);
+    // Rows changed by the last INSERT, UPDATE or DELETE this connection finished.
+    qint64 changes() const;
     // The first column of the first row, or 0 when there is no row or stepping fails.
     qint64 executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params = {});
 
