@@ -248,6 +248,11 @@ ClipboardItem decode(const QJsonValue& value)
     return ItemDecoder().decode(value);
 }
 
+ClipboardItem decodeAt(const QJsonValue& value, qsizetype position)
+{
+    return ItemDecoder(position).decode(value);
+}
+
 QList<ClipboardItem> decodeArray(const QJsonValue& value)
 {
     if (!value.isArray())

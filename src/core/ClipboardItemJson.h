@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-
 #include <stdexcept>
 
 // Raised when JSON does not describe items. what() is a sentence a user can read,
@@ -25,6 +24,8 @@ QJsonArray encodeArray(const QList<ClipboardItem>& items);
 
 // Strict decoding; throws ClipboardItemDecodeError.
 ClipboardItem decode(const QJsonValue& value);
+// The same for the element at 1-based `position` of an array; errors name it.
+ClipboardItem decodeAt(const QJsonValue& value, qsizetype position);
 QList<ClipboardItem> decodeArray(const QJsonValue& value);
 // Parses a whole document that must be one top-level array of items.
 QList<ClipboardItem> decodeDocument(const QByteArray& json);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QUuid>
+#include <memory>
 
 // Where the history is kept. Every operation that touches the database may throw
 // StorageError (see StorageError.h); none of them retries.
@@ -32,4 +33,12 @@ public:
     // Never throws.
     virtual qint64 storageSizeBytes() const = 0;
     virtual void purgeExpiredItems(int retentionDays) = 0;
+
+    // How many items the last purge deleted; -1 when the engine cannot tell.
+    virtual qint64 lastPurgeCount() const { return -1; }
+
+    // A second connection to the same history, for long jobs run on another
+    // thread; null when the engine offers none, and the jobs then run on this
+    // one. Throws StorageError when the connection cannot be opened.
+    virtual std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() { return nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "core/ClipboardStore.h"
 
+#include "core/BulkHistoryWorker.h"
 #include "core/ClipboardStorageEngine.h"
 #include "core/Clock.h"
 #include "core/Pasteboard.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,13 +65,29 @@ template <typename Result, typename Read> Result readOr(Result fallback, Read re
     }
 }
 
-template <typename Write> void absorbFailure(Write write)
+// Whether the write succeeded.
+template <typename Write> bool absorbFailure(Write write)
 {
     try {
         write();
+        return true;
     } catch (const StorageError&) {
         // The views show what the database holds after the following refresh.
+        return false;
     }
+}
+
+// Newest first; items with equal times keep their given order.
+void sortNewestFirst(QList<ClipboardItem>& items)
+{
+    std::stable_sort(
+        items.begin(), items.end(),
+        [](const ClipboardItem& a, const ClipboardItem& b) { return a.createdAt > b.createdAt; });
+}
+
+QString describe(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -121,6 +139,9 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
 
 ClipboardStore::~ClipboardStore()
 {
+    // Lets a running job finish, so that copies held for it are not lost.
+    m_bulkWorker.reset();
+    recordCapturesHeldDuringBulkOperation();
     if (sharedStore == this) {
         sharedStore = nullptr;
     }
@@ -197,9 +218,13 @@ void ClipboardStore::add(const QString& content)
     m_lastAcceptedContent = trimmed;
     m_lastAcceptedAt = now;
     const ClipboardItem item = ClipboardItem::create(trimmed, now);
-    absorbFailure([&] { m_storageEngine->insert(item); });
-    purge();
-    refreshItems();
+    if (m_bulkOperationsRunning > 0) {
+        m_capturesHeldDuringBulkOperation.append(item);
+        return;
+    }
+    const bool inserted = absorbFailure([&] { m_storageEngine->insert(item); });
+    const bool purgedNothing = purge() == 0;
+    refreshItems(inserted && purgedNothing ? HistoryChange::adding(item) : HistoryChange());
 }
 
 void ClipboardStore::copyToPasteboard(const ClipboardItem& item)
@@ -262,8 +287,8 @@ void ClipboardStore::deleteItems(const QSet<QUuid>& ids)
     if (ids.isEmpty()) {
         return;
     }
-    absorbFailure([&] { m_storageEngine->deleteItems(ids); });
-    refreshItems();
+    const bool deleted = absorbFailure([&] { m_storageEngine->deleteItems(ids); });
+    refreshItems(deleted ? HistoryChange::removing(ids) : HistoryChange());
 }
 
 void ClipboardStore::clearToday()
@@ -281,12 +306,121 @@ void ClipboardStore::clearAll()
 void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
 {
     QList<ClipboardItem> newestFirst = items;
-    std::stable_sort(
-        newestFirst.begin(), newestFirst.end(),
-        [](const ClipboardItem& a, const ClipboardItem& b) { return a.createdAt > b.createdAt; });
+    sortNewestFirst(newestFirst);
     absorbFailure([&] { m_storageEngine->replaceAllItems(newestFirst); });
     purge();
     refreshItems();
+}
+
+void ClipboardStore::replaceAllItemsInBackground(std::function<QList<ClipboardItem>()> loadItems,
+                                                 BulkFinished finished)
+{
+    const int retentionDays = rawValue(m_settings.retentionPeriod());
+    runBulkOperation(
+        [loadItems = std::move(loadItems), retentionDays](ClipboardStorageEngine& engine) {
+            QList<ClipboardItem> items;
+            try {
+                items = loadItems();
+            } catch (const std::exception& error) {
+                return BulkOutcome{false, describe(error)};
+            }
+            sortNewestFirst(items);
+            absorbFailure([&] { engine.replaceAllItems(items); });
+            absorbFailure([&] { engine.purgeExpiredItems(retentionDays); });
+            return BulkOutcome{true, std::nullopt};
+        },
+        std::move(finished));
+}
+
+void ClipboardStore::exportAllItemsInBackground(
+    std::function<void(const QList<ClipboardItem>&)> write, BulkFinished finished)
+{
+    runBulkOperation(
+        [write = std::move(write)](ClipboardStorageEngine& engine) {
+            try {
+                write(engine.loadAllItems());
+            } catch (const std::exception& error) {
+                return BulkOutcome{false, describe(error)};
+            }
+            return BulkOutcome{false, std::nullopt};
+        },
+        std::move(finished));
+}
+
+void ClipboardStore::clearTodayInBackground(BulkFinished finished)
+{
+    runBulkOperation(
+        [](ClipboardStorageEngine& engine) {
+            absorbFailure([&] { engine.clearItemsForToday(); });
+            return BulkOutcome{true, std::nullopt};
+        },
+        std::move(finished));
+}
+
+void ClipboardStore::clearAllInBackground(BulkFinished finished)
+{
+    runBulkOperation(
+        [](ClipboardStorageEngine& engine) {
+            absorbFailure([&] { engine.deleteAllItems(); });
+            return BulkOutcome{true, std::nullopt};
+        },
+        std::move(finished));
+}
+
+void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
+{
+    if (!m_bulkWorker) {
+        try {
+            if (std::unique_ptr<ClipboardStorageEngine> connection =
+                    m_storageEngine->openWorkerConnection()) {
+                m_bulkWorker = std::make_unique<BulkHistoryWorker>(std::move(connection));
+            }
+        } catch (const StorageError&) {
+            // The job then runs here, on the store's own connection.
+        }
+    }
+    if (++m_bulkOperationsRunning == 1) {
+        Q_EMIT bulkOperationRunningChanged(true);
+    }
+    if (!m_bulkWorker) {
+        const BulkOutcome outcome = job(*m_storageEngine);
+        QMetaObject::invokeMethod(
+            this, [this, outcome, finished] { finishBulkOperation(outcome, finished); },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto outcome = std::make_shared<BulkOutcome>();
+    m_bulkWorker->run(
+        [job = std::move(job), outcome](ClipboardStorageEngine& engine) { *outcome = job(engine); },
+        [this, outcome, finished = std::move(finished)] {
+            finishBulkOperation(*outcome, finished);
+        });
+}
+
+void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished)
+{
+    --m_bulkOperationsRunning;
+    bool changed = outcome.changedHistory;
+    if (m_bulkOperationsRunning == 0 && recordCapturesHeldDuringBulkOperation()) {
+        purge();
+        changed = true;
+    }
+    if (changed) {
+        refreshItems();
+    }
+    if (m_bulkOperationsRunning == 0) {
+        Q_EMIT bulkOperationRunningChanged(false);
+    }
+    finished(outcome.failure);
+}
+
+bool ClipboardStore::recordCapturesHeldDuringBulkOperation()
+{
+    const QList<ClipboardItem> held = std::exchange(m_capturesHeldDuringBulkOperation, {});
+    for (const ClipboardItem& item : held) {
+        absorbFailure([&] { m_storageEngine->insert(item); });
+    }
+    return !held.isEmpty();
 }
 
 bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
@@ -305,9 +439,10 @@ bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
     return m_clock.now() - *m_lastAcceptedAt < window;
 }
 
-void ClipboardStore::refreshItems()
+void ClipboardStore::refreshItems(HistoryChange change)
 {
     Q_EMIT aboutToChange();
+    m_lastChange = std::move(change);
     m_items = readOr(QList<ClipboardItem>{},
                      [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
     Q_EMIT itemsChanged();
@@ -331,8 +466,9 @@ void ClipboardStore::observeSettings()
                       });
 }
 
-void ClipboardStore::purge()
+qint64 ClipboardStore::purge()
 {
-    absorbFailure(
+    const bool purged = absorbFailure(
         [&] { m_storageEngine->purgeExpiredItems(rawValue(m_settings.retentionPeriod())); });
+    return purged ? m_storageEngine->lastPurgeCount() : -1;
 }

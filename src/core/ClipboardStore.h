@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/HistoryChange.h"
 
 #include <QDateTime>
 #include <QList>
@@ -8,13 +9,13 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
 class AppSettings;
+class BulkHistoryWorker;
 class Clock;
 class ClipboardStorageEngine;
 class Pasteboard;
@@ -31,8 +32,8 @@ public:
 // Where the store keeps its files.
 struct ClipboardStorePaths
 {
-    QString supportFolder;     // .../WrenfoldPro
-    QString legacyFolder;      // .../ClipboardHistory
+    QString supportFolder; // .../WrenfoldPro
+    QString legacyFolder;  // .../ClipboardHistory
     QString databasePath() const;
     QString legacyFilePath() const;
     // Both folders inside the given application-data folder.
@@ -56,8 +57,7 @@ public:
 
     ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
                    const ClipboardStorePaths& paths,
-                   const ClipboardStorageEngineFactory& engineFactory,
-                   QObject* parent = nullptr);
+                   const ClipboardStorageEngineFactory& engineFactory, QObject* parent = nullptr);
     ~ClipboardStore() override;
 
     static ClipboardStore& shared();
@@ -65,6 +65,8 @@ public:
 
     // The newest items, at most 200, newest first.
     const QList<ClipboardItem>& items() const { return m_items; }
+    // What the last itemsChanged() announced.
+    const HistoryChange& lastChange() const { return m_lastChange; }
 
     bool isMonitoring() const;
     void startMonitoring();
@@ -89,6 +91,26 @@ public:
     void clearAll();
     void replaceAllItems(const QList<ClipboardItem>& items);
 
+    // The failure's description when a background operation failed.
+    using BulkFinished = std::function<void(const std::optional<QString>& failure)>;
+
+    // The long operations, run off this thread (BulkHistoryWorker) with the
+    // results of their direct forms. Copies captured meanwhile are held and
+    // recorded after them, with their own times. `finished` runs on this thread
+    // once the store has reloaded.
+    //
+    // `loadItems` runs on the worker; when it throws, nothing changes and its
+    // what() is the failure.
+    void replaceAllItemsInBackground(std::function<QList<ClipboardItem>()> loadItems,
+                                     BulkFinished finished);
+    // Every item, newest first, handed to `write` on the worker; a failure to
+    // read them or `write` throwing is reported.
+    void exportAllItemsInBackground(std::function<void(const QList<ClipboardItem>&)> write,
+                                    BulkFinished finished);
+    void clearTodayInBackground(BulkFinished finished);
+    void clearAllInBackground(BulkFinished finished);
+    bool isBulkOperationRunning() const { return m_bulkOperationsRunning > 0; }
+
     // Runs one poll at once; the timer queues the same step.
     void pollClipboard();
 
@@ -96,14 +118,28 @@ Q_SIGNALS:
     // Before `items` is reassigned, then after (always, even when unchanged).
     void aboutToChange();
     void itemsChanged();
+    void bulkOperationRunningChanged(bool running);
 
 private:
+    struct BulkOutcome
+    {
+        bool changedHistory = false;
+        std::optional<QString> failure;
+    };
+    using BulkJob = std::function<BulkOutcome(ClipboardStorageEngine&)>;
+
+    void runBulkOperation(BulkJob job, BulkFinished finished);
+    void finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished);
+    bool recordCapturesHeldDuringBulkOperation();
+
     bool shouldSuppressDuplicate(const QString& content) const;
-    void refreshItems();
+    void refreshItems(HistoryChange change = {});
     void observeSettings();
-    void purge();
+    // The number of items deleted, or -1 when it is not known.
+    qint64 purge();
 
     QList<ClipboardItem> m_items;
+    HistoryChange m_lastChange;
     AppSettings& m_settings;
     Pasteboard& m_pasteboard;
     Clock& m_clock;
@@ -112,4 +148,9 @@ private:
     long long m_lastChangeCount = 0;
     std::optional<QString> m_lastAcceptedContent;
     std::optional<double> m_lastAcceptedAt;
+    // Declared after the engine, so that it is stopped before the engine closes.
+    std::unique_ptr<BulkHistoryWorker> m_bulkWorker;
+    int m_bulkOperationsRunning = 0;
+    // Copies captured while a bulk operation owns the history, in capture order.
+    QList<ClipboardItem> m_capturesHeldDuringBulkOperation;
 };

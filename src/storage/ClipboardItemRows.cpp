@@ -1,5 +1,6 @@
 #include "storage/ClipboardItemRows.h"
 
+#include "storage/HistorySchema.h"
 #include "storage/SQLiteDatabase.h"
 
 namespace {
@@ -38,12 +39,13 @@ QList<ClipboardItem> items(const QList<SQLiteRow>& rows)
 
 void replaceAll(SQLiteDatabase& database, const QList<ClipboardItem>& items)
 {
-    database.execute(QStringLiteral("DELETE FROM clipboard_items"));
-    const QString insert =
-        QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
-                       "is_sensitive)\nVALUES (?, ?, ?, ?)");
-    for (const ClipboardItem& item : items)
-        database.executeUpdate(insert, parameters(item));
+    HistorySchema::withIndexRebuiltAfter(database, [&] {
+        database.execute(QStringLiteral("DELETE FROM clipboard_items"));
+        database.executeUpdates(
+            QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
+                           "is_sensitive)\nVALUES (?, ?, ?, ?)"),
+            items.size(), [&](qsizetype index) { return parameters(items.at(index)); });
+    });
 }
 
 } // namespace ClipboardItemRows

@@ -1,6 +1,7 @@
 #include "storage/SQLiteClipboardStorageEngine.h"
 
 #include "storage/ClipboardItemRows.h"
+#include "storage/HistorySchema.h"
 #include "storage/LegacyHistoryMigration.h"
 #include "storage/SQLiteTransaction.h"
 
@@ -14,39 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString schemaStatements[] = {
-    QStringLiteral("    CREATE TABLE IF NOT EXISTS clipboard_items (\n"
-                   "        id TEXT UNIQUE NOT NULL,\n"
-                   "        content TEXT NOT NULL,\n"
-                   "        created_at REAL NOT NULL,\n"
-                   "        is_sensitive INTEGER NOT NULL DEFAULT 0\n"
-                   "    )"),
-    QStringLiteral("    CREATE INDEX IF NOT EXISTS idx_clipboard_items_created_at\n"
-                   "    ON clipboard_items(created_at)"),
-    QStringLiteral("    CREATE VIRTUAL TABLE IF NOT EXISTS clipboard_items_fts USING fts5(\n"
-                   "        content,\n"
-                   "        content=clipboard_items,\n"
-                   "        content_rowid=rowid\n"
-                   "    )"),
-    QStringLiteral("    CREATE TRIGGER IF NOT EXISTS trg_clipboard_ai AFTER INSERT ON "
-                   "clipboard_items BEGIN\n"
-                   "        INSERT INTO clipboard_items_fts(rowid, content) VALUES (new.rowid, "
-                   "new.content);\n"
-                   "    END"),
-    QStringLiteral("    CREATE TRIGGER IF NOT EXISTS trg_clipboard_ad AFTER DELETE ON "
-                   "clipboard_items BEGIN\n"
-                   "        INSERT INTO clipboard_items_fts(clipboard_items_fts, rowid, content)\n"
-                   "        VALUES('delete', old.rowid, old.content);\n"
-                   "    END"),
-    QStringLiteral("    CREATE TRIGGER IF NOT EXISTS trg_clipboard_au AFTER UPDATE ON "
-                   "clipboard_items BEGIN\n"
-                   "        INSERT INTO clipboard_items_fts(clipboard_items_fts, rowid, content)\n"
-                   "        VALUES('delete', old.rowid, old.content);\n"
-                   "        INSERT INTO clipboard_items_fts(rowid, content) VALUES (new.rowid, "
-                   "new.content);\n"
-                   "    END"),
-};
 
 const QString selectColumns = QStringLiteral("SELECT id, content, created_at, is_sensitive\n"
                                              "FROM clipboard_items\n");
@@ -252,20 +220,34 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
     const double present = m_clock.now();
     const QDateTime presentDateTime = now();
     const QDateTime cutoff = presentDateTime.addDays(-retentionDays);
-    if (!cutoff.isValid())
+    m_lastPurgeCount = -1;
+    if (!cutoff.isValid()) {
+        m_lastPurgeCount = 0;
         return;
+    }
     // The calendar step is taken on whole milliseconds and applied to the exact
     // present, so the cut-off keeps the present's finer fraction.
     const double cutoffSeconds =
         present + double(cutoff.toMSecsSinceEpoch() - presentDateTime.toMSecsSinceEpoch()) / 1000.0;
     m_db.executeUpdate(QStringLiteral("DELETE FROM clipboard_items WHERE created_at < ?"),
                        {SQLiteValue::real(cutoffSeconds)});
+    m_lastPurgeCount = m_db.changes();
+}
+
+std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorkerConnection()
+{
+    auto engine =
+        std::make_unique<SQLiteClipboardStorageEngine>(m_databasePath, std::nullopt, m_clock);
+    // A bulk replace touches pages of the id index all over the file; with
+    // SQLite's small default cache it writes the same pages out again and
+    // again before the commit. The cache grows only as far as it is used.
+    engine->m_db.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    return engine;
 }
 
 void SQLiteClipboardStorageEngine::createSchema()
 {
-    for (const QString& statement : schemaStatements)
-        m_db.execute(statement);
+    HistorySchema::create(m_db);
 }
 
 QList<ClipboardItem>

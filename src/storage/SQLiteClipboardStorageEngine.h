@@ -9,7 +9,7 @@
 #include <utility>
 
 // Keeps the clipboard history in one SQLite database file. Every database
-// failure is thrown as SQLiteDatabaseError. Lives on the user-interface thread.
+// failure is thrown as SQLiteDatabaseError. One engine is used on one thread at a time.
 class SQLiteClipboardStorageEngine final : public ClipboardStorageEngine
 {
 public:
@@ -36,6 +36,8 @@ public:
     qint64 totalItemCount() override;
     qint64 storageSizeBytes() const override;
     void purgeExpiredItems(int retentionDays) override;
+    qint64 lastPurgeCount() const override { return m_lastPurgeCount; }
+    std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() override;
 
 private:
     // Start and end of the local day holding `date`, in seconds since 1970.
@@ -49,4 +51,5 @@ private:
     QString m_databasePath;
     Clock& m_clock;
     SQLiteDatabase m_db;
+    qint64 m_lastPurgeCount = -1;
 };

@@ -108,6 +108,24 @@ void SQLiteDatabase::executeUpdate(const QString& sql, const QList<SQLiteValue>&
         throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
 }
 
+void SQLiteDatabase::executeUpdates(
+    const QString& sql, qsizetype count,
+    const std::function<QList<SQLiteValue>(qsizetype)>& parametersAt)
+{
+    const Statement statement = prepare(sql, {});
+    for (qsizetype index = 0; index < count; ++index) {
+        sqlite3_reset(statement.get());
+        bindParameters(parametersAt(index), statement.get());
+        if (sqlite3_step(statement.get()) != SQLITE_DONE)
+            throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
+    }
+}
+
+qint64 SQLiteDatabase::changes() const
+{
+    return sqlite3_changes64(m_db.get());
+}
+
 qint64 SQLiteDatabase::executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params)
 {
     const Statement statement = prepare(sql, params);

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -32,6 +33,12 @@ public:
     QList<SQLiteRow> executeQuery(const QString& sql, const QList<SQLiteValue>& params = {});
     // Fails unless the statement finishes without returning a row.
     void executeUpdate(const QString& sql, const QList<SQLiteValue>& params = {});
+    // executeUpdate once for each of `count` parameter lists, over one prepared
+    // statement: a bulk write pays for the parsing once. Stops at the first failure.
+    void executeUpdates(const QString& sql, qsizetype count,
+                        const std::function<QList<SQLiteValue>(qsizetype)>& parametersAt);
+    // Rows changed by the last INSERT, UPDATE or DELETE this connection finished.
+    qint64 changes() const;
     // The first column of the first row, or 0 when there is no row or stepping fails.
     qint64 executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params = {});
 

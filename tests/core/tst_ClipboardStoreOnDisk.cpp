@@ -71,6 +71,7 @@ private Q_SLOTS:
     void historySurvivesARestart();
     void openingPurgesWhatRetentionNoLongerCovers();
     void openingImportsTheLegacyFile();
+    void eachChangeSaysWhatItChanged();
 };
 
 void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly_data()
@@ -237,6 +238,37 @@ void TestClipboardStoreOnDisk::openingImportsTheLegacyFile()
     QCOMPARE(items.first().content, QStringLiteral("from the old app"));
     QCOMPARE(items.first().createdAt, start - 3600);
     QVERIFY(items.first().isSensitive);
+}
+
+void TestClipboardStoreOnDisk::eachChangeSaysWhatItChanged()
+{
+    TestStoreFixture fixture(at(start, {{"retentionPeriod", 7}}));
+    const ClipboardItem older = fixture.makeItem("older", 6 * day);
+    fixture.seed({older});
+    ClipboardStore& store = fixture.store();
+    QVERIFY(store.lastChange().needsFullReload);
+
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("new"));
+    store.pollClipboard();
+    QVERIFY(!store.lastChange().needsFullReload);
+    QCOMPARE(store.lastChange().added, QList<ClipboardItem>{store.items().value(0)});
+    QVERIFY(store.lastChange().removed.isEmpty());
+
+    const QSet<QUuid> removed{store.items().value(0).id};
+    store.deleteItems(removed);
+    QVERIFY(!store.lastChange().needsFullReload);
+    QVERIFY(store.lastChange().added.isEmpty());
+    QCOMPARE(store.lastChange().removed, removed);
+
+    // A copy whose purge deletes the older item cannot be followed item by item.
+    fixture.clock().advance(2 * day);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("after two days"));
+    store.pollClipboard();
+    QCOMPARE(contents(store.items()), QStringList{"after two days"});
+    QVERIFY(store.lastChange().needsFullReload);
+
+    store.updateSensitivity(store.items().value(0).id, true);
+    QVERIFY(store.lastChange().needsFullReload);
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStoreOnDisk)

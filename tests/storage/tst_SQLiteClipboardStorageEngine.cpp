@@ -42,6 +42,7 @@ private Q_SLOTS:
     void deletesListedItems();
     void marksListedItemsSensitive();
     void replaceKeepsFirstOfRepeatedId();
+    void replaceLeavesSchemaAndFullTextIndexSound();
     void failedReplaceKeepsPreviousRows();
     void storageSizeCountsExistingFiles();
     void damagedFileFailsTheWholeReadingOfItems();
@@ -566,6 +567,34 @@ void TestSQLiteClipboardStorageEngine::replaceKeepsFirstOfRepeatedId()
     QCOMPARE(engine->totalItemCount(), 0);
 }
 
+void TestSQLiteClipboardStorageEngine::replaceLeavesSchemaAndFullTextIndexSound()
+{
+    const auto engine = openEngine();
+    for (int i = 0; i < 20; ++i)
+        engine->insert(itemAt(QStringLiteral("old words %1").arg(i), i));
+    SQLiteDatabase raw(databasePath());
+    const QStringList schemaBefore = schemaSnapshot(raw);
+
+    QList<ClipboardItem> replacement;
+    for (int i = 0; i < 30; ++i)
+        replacement.append(itemAt(QStringLiteral("new text %1").arg(i), 100 - i));
+    engine->replaceAllItems(replacement);
+
+    QCOMPARE(engine->loadAllItems(), replacement);
+    QCOMPARE(schemaSnapshot(raw), schemaBefore);
+    checkFullTextIndex(raw);
+    QCOMPARE(fullTextMatches(raw, QStringLiteral("old")), 0);
+    QCOMPARE(fullTextMatches(raw, QStringLiteral("new")), 30);
+
+    // The triggers are back in force: later single-row changes keep the index in step.
+    engine->insert(itemAt(QStringLiteral("later capture"), 200));
+    engine->deleteItems({replacement[0].id, replacement[1].id});
+    engine->updateSensitivity({replacement[2].id}, true);
+    QCOMPARE(fullTextMatches(raw, QStringLiteral("later")), 1);
+    QCOMPARE(fullTextMatches(raw, QStringLiteral("new")), 28);
+    checkFullTextIndex(raw);
+}
+
 void TestSQLiteClipboardStorageEngine::failedReplaceKeepsPreviousRows()
 {
     const auto engine = openEngine();
@@ -588,6 +617,7 @@ void TestSQLiteClipboardStorageEngine::failedReplaceKeepsPreviousRows()
     }
 
     QCOMPARE(engine->loadAllItems(), previous);
+    QCOMPARE(fullTextMatches(raw, QStringLiteral("kept")), 2);
     // The engine's connection holds no open transaction: another connection sees
     // its next write at once.
     engine->insert(itemAt(QStringLiteral("after"), 7));

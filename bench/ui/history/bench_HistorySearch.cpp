@@ -7,6 +7,7 @@
 #include "ui/settings/ConfirmationPrompter.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -139,6 +140,46 @@ void BM_StoreChangeWhileSearching(benchmark::State& state)
     setup->setSearch({});
 }
 
+// A copy recorded while the window shows a day without a search.
+void BM_StoreChangeWithoutSearch(benchmark::State& state)
+{
+    setup->setSearch({});
+    int copy = 0;
+    for (auto _ : state) {
+        setup->store.store().add(QStringLiteral("plain copy %1").arg(copy++));
+        QApplication::processEvents();
+    }
+}
+
+// The window built and painted over the whole history, as at its first showing.
+void BM_FirstShowing(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ContentViewServices services;
+        services.settings = &setup->store.settings();
+        services.store = &setup->store.store();
+        services.prompter = &setup->prompter;
+        ContentView view(services);
+        view.resize(1200, 820);
+        view.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view.grab());
+    }
+}
+
+// Resident memory of the whole process once a search has read every day.
+void BM_ResidentMemoryAfterSearch(benchmark::State& state)
+{
+    for (auto _ : state) {
+        setup->setSearch(QStringLiteral("e"));
+    }
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    statm.open(QIODevice::ReadOnly);
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    state.counters["rss_mb"] = pages.value(1).toDouble() * 4096.0 / 1e6;
+    setup->setSearch({});
+}
+
 BENCHMARK_CAPTURE(BM_TypeOneCharacter, common_first_letter, QString(), QChar(u'e'))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TypeOneCharacter, common_word, QStringLiteral("th"), QChar(u'e'))
@@ -154,6 +195,9 @@ BENCHMARK_CAPTURE(BM_FirstCharacterAfterAStoreChange, typed_after_idle, true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 BENCHMARK(BM_StoreChangeWhileSearching)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StoreChangeWithoutSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstShowing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ResidentMemoryAfterSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

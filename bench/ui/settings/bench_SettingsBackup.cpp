@@ -1,6 +1,6 @@
 #include "../WidgetBenchmarkMain.h"
+#include "BackupWait.h"
 #include "TestStoreFixture.h"
-#include "core/ClipboardItemJson.h"
 #include "core/ClipboardStore.h"
 #include "ui/settings/BackupFile.h"
 #include "ui/settings/BackupFileChooser.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -84,12 +85,16 @@ struct Setup
 Setup* setup = nullptr;
 
 // From the save dialog's answer to the banner: every item read, encoded and
-// written atomically.
+// written atomically on the store's worker thread. `longest_stall_ms` is the
+// longest the event loop went without a turn meanwhile.
 void BM_ExportHistory100k(benchmark::State& state)
 {
+    double longestStall = 0.0;
     for (auto _ : state) {
         setup->view.exportHistory();
+        longestStall = std::max(longestStall, waitForBackupWork(setup->view));
     }
+    state.counters["longest_stall_ms"] = longestStall;
     if (setup->view.bannerIsError()) {
         state.SkipWithError(qPrintable(setup->view.bannerMessage()));
     }
@@ -97,13 +102,18 @@ void BM_ExportHistory100k(benchmark::State& state)
 }
 
 // From the open dialog's answer to the banner: the file read and decoded in
-// full, the history replaced in one transaction, purged and reloaded.
+// full, the history replaced in one transaction and purged on the worker,
+// then the store reloaded.
 void BM_ImportHistory100k(benchmark::State& state)
 {
     setup->view.exportHistory();
+    waitForBackupWork(setup->view);
+    double longestStall = 0.0;
     for (auto _ : state) {
         setup->view.importHistory();
+        longestStall = std::max(longestStall, waitForBackupWork(setup->view));
     }
+    state.counters["longest_stall_ms"] = longestStall;
     if (setup->view.bannerIsError() || setup->store.store().totalItemCount() != itemCount) {
         state.SkipWithError("the import did not restore every item");
     }
@@ -126,7 +136,7 @@ void BM_ReadAndDecodeBackup100k(benchmark::State& state)
     const QString path = setup->folder.filePath(QStringLiteral("written.json"));
     BackupFile::write(path, setup->store.store().allItems());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ClipboardItemJson::decodeDocument(BackupFile::read(path)));
+        benchmark::DoNotOptimize(BackupFile::readItems(path));
     }
 }
 

@@ -4,7 +4,9 @@
 #include "ui/common/Colors.h"
 #include "ui/common/HighlightFormatter.h"
 #include "ui/common/Icons.h"
+#include "ui/history/DetailTextBlocks.h"
 #include "ui/history/DetailTextHighlighter.h"
+#include "ui/history/DetailTextView.h"
 #include "ui/history/PillButton.h"
 #include "ui/settings/SecondaryLabel.h"
 #include "ui/settings/SettingsFonts.h"
@@ -123,6 +125,11 @@ QString ClipboardDetailSheet::title() const
                               : QStringLiteral("Clipboard Item");
 }
 
+QPlainTextEdit* ClipboardDetailSheet::textView() const
+{
+    return m_text;
+}
+
 bool ClipboardDetailSheet::isHiddenNoticeShown() const
 {
     return m_content->currentWidget() == m_hiddenNotice;
@@ -189,7 +196,7 @@ QWidget* ClipboardDetailSheet::makeContentArea()
     m_content = new QStackedWidget(area);
     layout->addWidget(m_content);
 
-    m_text = new QPlainTextEdit(m_content);
+    m_text = new DetailTextView(m_content);
     m_text->setObjectName(QStringLiteral("contentText"));
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -246,7 +253,8 @@ void ClipboardDetailSheet::setSensitiveContentRevealed(bool revealed)
         return;
     }
     // The text leaves the view as well, not just the screen.
-    m_text->clear();
+    m_text->clearBlocks();
+    m_blocks.reset();
     m_content->setCurrentWidget(m_hiddenNotice);
 }
 
@@ -254,14 +262,21 @@ void ClipboardDetailSheet::showText()
 {
     delete m_highlighter;
     m_highlighter = nullptr;
-    m_text->setPlainText(m_item.content);
+    m_blocks = std::make_unique<DetailTextBlocks>(m_item.content);
+    m_text->showBlocks(m_blocks.get());
     // A sensitive item is never highlighted, revealed or not.
     const QString query = m_item.isSensitive ? QString() : m_query;
     const QList<QTextLayout::FormatRange> ranges =
         HighlightFormatter::formatRanges(m_item.content, query, Colors::colorScheme(*this));
     if (!ranges.isEmpty()) {
-        m_highlighter = new DetailTextHighlighter(
-            DetailTextHighlighter::documentRanges(m_item.content, ranges), m_text->document());
+        QList<QTextLayout::FormatRange> documentRanges;
+        documentRanges.reserve(ranges.size());
+        for (const QTextLayout::FormatRange& range : ranges) {
+            const int start = m_blocks->toDocument(range.start);
+            const int end = m_blocks->toDocument(range.start + range.length);
+            documentRanges.append({start, end - start, range.format});
+        }
+        m_highlighter = new DetailTextHighlighter(documentRanges, m_text->document());
         // At once rather than on the next turn of the event loop, so the text
         // is never shown unmarked.
         m_highlighter->rehighlight();

@@ -7,8 +7,11 @@
 #include <QSize>
 #include <QTextLayout>
 #include <functional>
+#include <memory>
 
+class DetailTextBlocks;
 class DetailTextHighlighter;
+class DetailTextView;
 class PillButton;
 class QLabel;
 class QPlainTextEdit;
@@ -39,7 +42,7 @@ public:
     bool isSensitiveContentRevealed() const { return m_isSensitiveContentRevealed; }
     bool isHiddenNoticeShown() const;
     // The text view, empty while a sensitive item is hidden.
-    QPlainTextEdit* textView() const { return m_text; }
+    QPlainTextEdit* textView() const;
     // Nothing for an item that is not sensitive.
     PillButton* revealButton() const { return m_reveal; }
     PillButton* copyButton() const { return m_copy; }
@@ -65,6 +68,7 @@ private:
     QPushButton* m_close = nullptr;
     QStackedWidget* m_content = nullptr;
     QWidget* m_hiddenNotice = nullptr;
-    QPlainTextEdit* m_text = nullptr;
+    DetailTextView* m_text = nullptr;
+    std::unique_ptr<DetailTextBlocks> m_blocks;
     DetailTextHighlighter* m_highlighter = nullptr;
 };

@@ -15,11 +15,6 @@ public:
     // `ranges` in document positions, sorted and not overlapping.
     DetailTextHighlighter(QList<QTextLayout::FormatRange> ranges, QTextDocument* document);
 
-    // The ranges of `text` (as given to the document) in document positions:
-    // a CR LF pair becomes one block break there.
-    static QList<QTextLayout::FormatRange>
-    documentRanges(const QString& text, const QList<QTextLayout::FormatRange>& textRanges);
-
 protected:
     void highlightBlock(const QString& text) override;
 

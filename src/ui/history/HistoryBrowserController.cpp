@@ -5,6 +5,9 @@
 #include "settings/AppSettings.h"
 #include "ui/history/HistoryLabels.h"
 
+#include <cmath>
+#include <utility>
+
 // Groups the steps of one action: changed() is emitted once, when the
 // outermost scope ends, and a rebuild asked for by the store meanwhile runs then.
 class HistoryBrowserController::ActionScope
@@ -23,6 +26,11 @@ public:
         if (m_controller.m_rebuildPending) {
             m_controller.m_rebuildPending = false;
             m_controller.rebuild();
+            return;
+        }
+        if (m_controller.m_pendingChange) {
+            const HistoryChange change = *std::exchange(m_controller.m_pendingChange, std::nullopt);
+            m_controller.follow(change);
             return;
         }
         Q_EMIT m_controller.changed();
@@ -56,7 +64,17 @@ HistoryBrowserController::HistoryBrowserController(ClipboardStore& store, AppSet
             rebuild();
         }
     };
-    connect(&store, &ClipboardStore::itemsChanged, this, rebuildAfterAction);
+    connect(&store, &ClipboardStore::itemsChanged, this, [this] {
+        const HistoryChange& change = m_store.lastChange();
+        if (m_actionDepth == 0) {
+            follow(change);
+        } else if (m_pendingChange) {
+            // Two changes in one action: simpler read again than merged.
+            m_pendingChange->needsFullReload = true;
+        } else {
+            m_pendingChange = change;
+        }
+    });
     connect(&settings, &AppSettings::changed, this, rebuildAfterAction);
 
     m_dayBuckets = m_store.dayBuckets();
@@ -249,6 +267,7 @@ void HistoryBrowserController::removeDeletedIDsFromSelection()
 void HistoryBrowserController::rebuild()
 {
     ActionScope scope(*this);
+    m_pendingChange.reset();
     m_searchIndex.invalidate();
     if (m_keepSearchIndexWarm) {
         m_readAhead.start();
@@ -262,6 +281,95 @@ void HistoryBrowserController::rebuild()
         removeDeletedIDsFromSelection();
     }
     readItems();
+}
+
+void HistoryBrowserController::follow(const HistoryChange& change)
+{
+    if (change.needsFullReload) {
+        rebuild();
+        return;
+    }
+    ActionScope scope(*this);
+    const QList<QDateTime> daysBefore = m_dayBuckets;
+    if (!change.removed.isEmpty() && !removeItems(change.removed)) {
+        rebuild();
+        return;
+    }
+    for (const ClipboardItem& item : change.added) {
+        addItem(item);
+    }
+    if (normalizedQuery().isEmpty()) {
+        m_filteredDays = m_dayBuckets;
+    }
+    if (m_dayBuckets != daysBefore) {
+        initializeSelection();
+        removeDeletedIDsFromSelection();
+    }
+}
+
+void HistoryBrowserController::addItem(const ClipboardItem& item)
+{
+    const QDateTime day =
+        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(item.createdAt * 1000.0)))
+            .date()
+            .startOfDay();
+    const auto newer = [&day](const QDateTime& other) {
+        return other > day;
+    };
+    const auto bucket = std::find_if_not(m_dayBuckets.begin(), m_dayBuckets.end(), newer);
+    if (bucket == m_dayBuckets.end() || *bucket != day) {
+        m_dayBuckets.insert(bucket, day);
+    }
+    m_searchIndex.add(day, item);
+
+    const QString query = normalizedQuery();
+    if (!query.isEmpty()) {
+        const auto listed = std::find_if_not(m_filteredDays.begin(), m_filteredDays.end(), newer);
+        if ((listed == m_filteredDays.end() || *listed != day) &&
+            m_searchIndex.dayMatches(day, query)) {
+            m_filteredDays.insert(listed, day);
+        }
+    }
+    if (m_selectedDay && HistoryLabels::isSameDay(*m_selectedDay, day) &&
+        (query.isEmpty() || SearchRule::matches(item.content, query))) {
+        const auto position = std::find_if(
+            m_itemsForSelectedDay.begin(), m_itemsForSelectedDay.end(),
+            [&item](const ClipboardItem& other) { return other.createdAt < item.createdAt; });
+        m_itemsForSelectedDay.insert(position, item);
+    }
+}
+
+bool HistoryBrowserController::removeItems(const QSet<QUuid>& ids)
+{
+    QSet<QUuid> notFound;
+    QList<QDateTime> changedDays = m_searchIndex.remove(ids, notFound);
+    bool removedShownItem = false;
+    m_itemsForSelectedDay.removeIf([&](const ClipboardItem& item) {
+        if (!ids.contains(item.id)) {
+            return false;
+        }
+        notFound.remove(item.id);
+        removedShownItem = true;
+        return true;
+    });
+    if (removedShownItem) {
+        changedDays.append(*m_selectedDay);
+    }
+    // An id in no day read so far may have been anywhere: only reading
+    // everything again tells which days are left.
+    if (!notFound.isEmpty()) {
+        return false;
+    }
+    const QString query = normalizedQuery();
+    for (const QDateTime& day : std::as_const(changedDays)) {
+        if (m_store.itemCount(day) == 0) {
+            m_dayBuckets.removeOne(day);
+            m_filteredDays.removeOne(day);
+        } else if (!query.isEmpty() && !m_searchIndex.dayMatches(day, query)) {
+            m_filteredDays.removeOne(day);
+        }
+    }
+    return true;
 }
 
 void HistoryBrowserController::keepSearchIndexWarm(bool keep)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/HistoryChange.h"
 #include "ui/history/HistorySearchIndex.h"
 
 #include <QDateTime>
@@ -71,8 +72,11 @@ public:
     void removeDeletedIDsFromSelection();
 
     // Re-reads the day list and what the selected day shows; runs after every
-    // change of the store or the settings.
+    // change of the settings, and of the store when it cannot say what changed.
     void rebuild();
+    // Takes in a change of the store by what it changed: an added item goes
+    // into its day, removed ids leave theirs. Same result as rebuild().
+    void follow(const HistoryChange& change);
 
     // While kept warm (the search field has the focus), the history a search
     // reads is read ahead in short slices whenever the event loop is idle, so
@@ -88,6 +92,9 @@ private:
 
     void readDays();
     void readItems();
+    void addItem(const ClipboardItem& item);
+    // False when the change reaches days this controller has not read.
+    bool removeItems(const QSet<QUuid>& ids);
     void readAheadSlice();
     QString normalizedQuery() const;
 
@@ -97,6 +104,8 @@ private:
     bool m_keepSearchIndexWarm = false;
     int m_actionDepth = 0;
     bool m_rebuildPending = false;
+    // The store's changes announced during an action, merged.
+    std::optional<HistoryChange> m_pendingChange;
 
     QString m_searchText;
     std::optional<QDateTime> m_selectedDay;

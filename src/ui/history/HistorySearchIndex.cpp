@@ -11,21 +11,52 @@ void HistorySearchIndex::invalidate()
     m_itemsByDay.clear();
 }
 
+void HistorySearchIndex::add(const QDateTime& day, const ClipboardItem& item)
+{
+    const auto found = m_itemsByDay.find(day.toMSecsSinceEpoch());
+    if (found == m_itemsByDay.end()) {
+        return;
+    }
+    QList<ClipboardItem>& items = *found;
+    // Newest first; an item as old as others goes after them, as it was stored later.
+    const auto position =
+        std::find_if(items.begin(), items.end(), [&item](const ClipboardItem& other) {
+            return other.createdAt < item.createdAt;
+        });
+    items.insert(position, item);
+}
+
+QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>& notFound)
+{
+    notFound = ids;
+    QList<QDateTime> changedDays;
+    for (auto day = m_itemsByDay.begin(); day != m_itemsByDay.end() && !notFound.isEmpty(); ++day) {
+        const qsizetype removed = day->removeIf(
+            [&notFound](const ClipboardItem& item) { return notFound.remove(item.id); });
+        if (removed > 0) {
+            changedDays.append(QDateTime::fromMSecsSinceEpoch(day.key()));
+        }
+    }
+    return changedDays;
+}
+
+bool HistorySearchIndex::dayMatches(const QDateTime& day, const QString& normalizedQuery)
+{
+    if (SearchRule::matches(HistoryLabels::dayLabel(day), normalizedQuery)) {
+        return true;
+    }
+    const QList<ClipboardItem>& items = itemsOf(day);
+    return std::any_of(items.cbegin(), items.cend(), [&normalizedQuery](const ClipboardItem& item) {
+        return SearchRule::matches(item.content, normalizedQuery);
+    });
+}
+
 QList<QDateTime> HistorySearchIndex::matchingDays(const QList<QDateTime>& days,
                                                   const QString& normalizedQuery)
 {
     QList<QDateTime> matching;
     for (const QDateTime& day : days) {
-        if (SearchRule::matches(HistoryLabels::dayLabel(day), normalizedQuery)) {
-            matching.append(day);
-            continue;
-        }
-        const QList<ClipboardItem>& items = itemsOf(day);
-        const bool hasMatch = std::any_of(
-            items.cbegin(), items.cend(), [&normalizedQuery](const ClipboardItem& item) {
-                return SearchRule::matches(item.content, normalizedQuery);
-            });
-        if (hasMatch) {
+        if (dayMatches(day, normalizedQuery)) {
             matching.append(day);
         }
     }

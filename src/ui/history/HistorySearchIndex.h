@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QUuid>
 
 class ClipboardStore;
 
@@ -19,6 +21,13 @@ public:
 
     // Forgets everything read; the next search reads the store again.
     void invalidate();
+    // Follows a change of the store in the days already read: an added item
+    // joins its day, removed ids leave theirs. Answers the days that lost
+    // items; ids in no day read so far are left in `notFound`.
+    void add(const QDateTime& day, const ClipboardItem& item);
+    QList<QDateTime> remove(const QSet<QUuid>& ids, QSet<QUuid>& notFound);
+    // Whether the day's label or one of its items matches.
+    bool dayMatches(const QDateTime& day, const QString& normalizedQuery);
 
     // The days of `days`, in their order, whose label matches the query or
     // that hold an item matching it. `normalizedQuery` must not be empty.

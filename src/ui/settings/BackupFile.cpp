@@ -1,5 +1,6 @@
 #include "ui/settings/BackupFile.h"
 
+#include "core/ClipboardItemArrayDecoder.h"
 #include "core/ClipboardItemJson.h"
 
 #include <QDate>
@@ -167,6 +168,32 @@ QByteArray read(const QString& path)
         throw BackupFileError(file.errorString().toStdString());
     }
     return bytes;
+}
+
+QList<ClipboardItem> readItems(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw BackupFileError(file.errorString().toStdString());
+    }
+    const auto failIfUnread = [&file] {
+        if (file.error() != QFileDevice::NoError) {
+            throw BackupFileError(file.errorString().toStdString());
+        }
+    };
+    ClipboardItemArrayDecoder decoder(
+        [&] {
+            QByteArray chunk = file.read(chunkSize);
+            failIfUnread();
+            return chunk;
+        },
+        [&] {
+            file.seek(0);
+            QByteArray bytes = file.readAll();
+            failIfUnread();
+            return bytes;
+        });
+    return decoder.decode();
 }
 
 } // namespace BackupFile

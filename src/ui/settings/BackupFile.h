@@ -30,4 +30,9 @@ void write(const QString& path, const QList<ClipboardItem>& items);
 
 QByteArray read(const QString& path);
 
+// The file's items, decoded while it is read (see ClipboardItemArrayDecoder).
+// Throws BackupFileError when the file cannot be read, ClipboardItemDecodeError
+// when it is not an array of valid items.
+QList<ClipboardItem> readItems(const QString& path);
+
 } // namespace BackupFile

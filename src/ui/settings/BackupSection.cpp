@@ -1,8 +1,5 @@
 #include "ui/settings/BackupSection.h"
 
-#include "core/ClipboardItemJson.h"
-#include "core/ClipboardStore.h"
-#include "core/StorageError.h"
 #include "ui/settings/BackupFile.h"
 #include "ui/settings/BackupFileChooser.h"
 #include "ui/settings/ConfirmationPrompter.h"
@@ -10,29 +7,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 
 namespace {
 
-// A wait cursor for the span of a long synchronous job, so that a large
-// export or import never looks like a frozen window.
-class BusyCursor
-{
-public:
-    BusyCursor()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // Let the window repaint where the file dialog was before the work starts.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-QString describe(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
-}
+constexpr int progressBarWidth = 180;
 
 } // namespace
 
@@ -70,6 +52,33 @@ BackupSection::BackupSection(AppSettings& settings, ClipboardStore& store,
             [this] { confirmClear(PendingAction::clearAll); });
 
     addHelpText(QStringLiteral("Clear actions require confirmation to avoid accidental deletion."));
+
+    m_progressBar = new QProgressBar;
+    m_progressBar->setObjectName(QStringLiteral("backupProgress"));
+    // The work is one transaction whose length cannot be foretold: the bar
+    // shows activity rather than a share done.
+    m_progressBar->setRange(0, 0);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setFixedWidth(progressBarWidth);
+    m_progressRow = addRow(QString(), m_progressBar);
+    m_progressLabel = m_progressRow->findChild<QLabel*>();
+    m_progressRow->hide();
+    m_progressDelay = new QTimer(this);
+    m_progressDelay->setSingleShot(true);
+    m_progressDelay->setInterval(progressDelayMs);
+    connect(m_progressDelay, &QTimer::timeout, m_progressRow, &QWidget::show);
+
+    m_actionButtons = {exportButton, importButton, clearToday, clearAll};
+    connect(&store, &ClipboardStore::bulkOperationRunningChanged, this,
+            &BackupSection::showStoreBusy);
+    showStoreBusy(store.isBulkOperationRunning());
+}
+
+BackupSection::~BackupSection()
+{
+    if (m_busy) {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void BackupSection::exportHistory()
@@ -79,17 +88,11 @@ void BackupSection::exportHistory()
     if (path.isEmpty()) {
         return;
     }
-    try {
-        const BusyCursor busy;
-        BackupFile::write(path, m_store.allItems());
-    } catch (const StorageError& error) {
-        Q_EMIT bannerRequested(QStringLiteral("Export failed: ") + describe(error), true);
-        return;
-    } catch (const BackupFileError& error) {
-        Q_EMIT bannerRequested(QStringLiteral("Export failed: ") + describe(error), true);
-        return;
-    }
-    Q_EMIT bannerRequested(QStringLiteral("History exported successfully."), false);
+    m_store.exportAllItemsInBackground(
+        [path](const QList<ClipboardItem>& items) { BackupFile::write(path, items); },
+        beginOperation(QStringLiteral("Exporting History"),
+                       QStringLiteral("History exported successfully."),
+                       QStringLiteral("Export failed: ")));
 }
 
 void BackupSection::importHistory()
@@ -98,21 +101,13 @@ void BackupSection::importHistory()
     if (path.isEmpty()) {
         return;
     }
-    const BusyCursor busy;
-    QList<ClipboardItem> items;
-    try {
-        // Decoded in full before the store is touched: a file that is wrong
-        // anywhere changes nothing.
-        items = ClipboardItemJson::decodeDocument(BackupFile::read(path));
-    } catch (const BackupFileError& error) {
-        Q_EMIT bannerRequested(QStringLiteral("Import failed: ") + describe(error), true);
-        return;
-    } catch (const ClipboardItemDecodeError& error) {
-        Q_EMIT bannerRequested(QStringLiteral("Import failed: ") + describe(error), true);
-        return;
-    }
-    m_store.replaceAllItems(items);
-    Q_EMIT bannerRequested(QStringLiteral("History imported successfully."), false);
+    // Decoded in full before the history is touched: a file that is wrong
+    // anywhere changes nothing.
+    m_store.replaceAllItemsInBackground(
+        [path] { return BackupFile::readItems(path); },
+        beginOperation(QStringLiteral("Importing History"),
+                       QStringLiteral("History imported successfully."),
+                       QStringLiteral("Import failed: ")));
 }
 
 void BackupSection::confirmImport()
@@ -142,11 +137,49 @@ void BackupSection::confirmClear(PendingAction action)
     if (!m_prompter.confirm(window(), question)) {
         return;
     }
+    // Clearing cannot fail as far as the user is told: the store ignores
+    // storage failures and the views show what the database holds.
     if (today) {
-        m_store.clearToday();
-        Q_EMIT bannerRequested(QStringLiteral("Today's history deleted successfully."), false);
+        m_store.clearTodayInBackground(
+            beginOperation(QStringLiteral("Deleting Today's History"),
+                           QStringLiteral("Today's history deleted successfully."), QString()));
     } else {
-        m_store.clearAll();
-        Q_EMIT bannerRequested(QStringLiteral("History deleted successfully."), false);
+        m_store.clearAllInBackground(beginOperation(QStringLiteral("Deleting History"),
+                                                    QStringLiteral("History deleted successfully."),
+                                                    QString()));
+    }
+}
+
+ClipboardStore::BulkFinished BackupSection::beginOperation(const QString& progressText,
+                                                           const QString& success,
+                                                           const QString& failurePrefix)
+{
+    m_busy = true;
+    // The busy arrow, not the wait cursor: everything stays usable meanwhile.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_progressLabel->setText(progressText);
+    m_progressDelay->start();
+    return [self = QPointer<BackupSection>(this), success,
+            failurePrefix](const std::optional<QString>& failure) {
+        if (!self) {
+            return;
+        }
+        self->m_busy = false;
+        QApplication::restoreOverrideCursor();
+        self->m_progressDelay->stop();
+        self->m_progressRow->hide();
+        if (failure) {
+            Q_EMIT self->bannerRequested(failurePrefix + *failure, true);
+        } else {
+            Q_EMIT self->bannerRequested(success, false);
+        }
+        Q_EMIT self->operationFinished();
+    };
+}
+
+void BackupSection::showStoreBusy(bool busy)
+{
+    for (QPushButton* button : std::as_const(m_actionButtons)) {
+        button->setEnabled(!busy);
     }
 }

@@ -85,7 +85,10 @@ void ThemedActionButton::paintEvent(QPaintEvent* event)
             // The standard button, but its title says that it deletes.
             QStyleOptionButton option;
             initStyleOption(&option);
-            option.palette.setColor(QPalette::ButtonText, tintColor());
+            // A disabled one fades like the other buttons' titles.
+            option.palette.setColor(QPalette::ButtonText,
+                                    isEnabled() ? tintColor()
+                                                : Colors::withOpacity(tintColor(), 0.45));
             QPainter painter(this);
             style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
             return;

@@ -3,10 +3,13 @@
 #include "ui/history/ClipboardDetailSheet.h"
 #include "ui/history/PillButton.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 
 namespace {
 
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void plainItemShowsItsWholeTextHighlighted();
     void sensitiveItemIsRevealedOnlyOnRequest();
     void copyWorksWhetherOrNotTheTextIsRevealed();
+    void veryLongLinesAreShownAndCopiedExactly_data();
+    void veryLongLinesAreShownAndCopiedExactly();
 };
 
 void TestClipboardDetailSheet::plainItemShowsItsWholeTextHighlighted_data()
@@ -123,6 +128,66 @@ void TestClipboardDetailSheet::copyWorksWhetherOrNotTheTextIsRevealed()
     QTest::mouseClick(sheet.sheet.copyButton(), Qt::LeftButton);
     QCOMPARE(sheet.copies, 2);
     QVERIFY(sheet.sheet.isVisible());
+}
+
+void TestClipboardDetailSheet::veryLongLinesAreShownAndCopiedExactly_data()
+{
+    QTest::addColumn<QString>("content");
+
+    const QString needle = QStringLiteral("needle");
+    QTest::newRow("5 MB on one line, no spaces") << QString(5 * 1024 * 1024, u'x') + needle;
+    QTest::newRow("words on one line")
+        << QStringLiteral("lorem ipsum dolor ").repeated(20000) + needle;
+    QTest::newRow("emoji on one line") << QStringLiteral("😀").repeated(30000) + needle;
+    QTest::newRow("long lines between line breaks of every kind")
+        << QString(5000, u'a') + QStringLiteral("\r\n") + QString(5000, u'b') + u'\r' +
+               QString(5000, u'c') + QChar(QChar::ParagraphSeparator) + QString(5000, u'd') +
+               u'\n' + needle + QStringLiteral("\r\n");
+}
+
+void TestClipboardDetailSheet::veryLongLinesAreShownAndCopiedExactly()
+{
+    QFETCH(QString, content);
+    Sheet sheet(item(content), QStringLiteral("needle"));
+    QPlainTextEdit* view = sheet.sheet.textView();
+    QTextDocument* document = view->document();
+
+    // Cut into blocks short enough to lay out quickly.
+    QVERIFY(document->blockCount() > 2);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QVERIFY(block.length() <= 2049);
+    }
+
+    // The only highlight is the needle, whole.
+    const QList<QTextLayout::FormatRange> highlights = sheet.sheet.highlights();
+    QCOMPARE(highlights.size(), 1);
+    QTextCursor match(document);
+    match.setPosition(highlights.constFirst().start);
+    match.setPosition(highlights.constFirst().start + highlights.constFirst().length,
+                      QTextCursor::KeepAnchor);
+    QCOMPARE(match.selectedText(), QStringLiteral("needle"));
+
+    // A copied selection is the item's text, the cuts left out and its own
+    // line breaks kept.
+    view->selectAll();
+    view->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), content);
+    const int end = document->characterCount() - 1;
+    for (const auto& [from, to] : {std::pair{1, end - 1}, std::pair{end / 3, end / 2},
+                                   std::pair{2047, 2050}, std::pair{4095, 6150}}) {
+        QTextCursor selection(document);
+        selection.setPosition(from);
+        selection.setPosition(to, QTextCursor::KeepAnchor);
+        view->setTextCursor(selection);
+        view->copy();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(content.contains(copied), qPrintable(QString::number(from)));
+        QString shown = selection.selectedText();
+        shown.remove(QChar(QChar::ParagraphSeparator));
+        QString expected = copied;
+        expected.remove(u'\r').remove(u'\n').remove(QChar(QChar::ParagraphSeparator));
+        QCOMPARE(expected, shown);
+    }
 }
 
 QTEST_MAIN(TestClipboardDetailSheet)

@@ -1,22 +1,26 @@
 #include "FakeStoreFixture.h"
 #include "SettingsTestDoubles.h"
 #include "TestStoreFixture.h"
+#include "core/ClipboardItemJson.h"
 #include "core/ClipboardStore.h"
 #include "ui/settings/BackupSection.h"
 #include "ui/settings/SettingsView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -59,7 +63,26 @@ template <typename Fixture> struct BackupFixture
         auto* button = view.findChild<QPushButton*>(QString::fromLatin1(buttonName));
         QVERIFY2(button != nullptr, buttonName);
         QTest::mouseClick(button, Qt::LeftButton);
+        waitUntilDone();
     }
+
+    void exportHistory()
+    {
+        view.exportHistory();
+        waitUntilDone();
+    }
+
+    void importHistory()
+    {
+        view.importHistory();
+        waitUntilDone();
+    }
+
+    BackupSection& section() { return *view.findChild<BackupSection*>(); }
+
+    // The work runs on the store's worker thread; its banner comes back
+    // through the event loop.
+    void waitUntilDone() { QTRY_VERIFY(!section().isBusy()); }
 
     QString path(const QString& name) const { return folder.filePath(name); }
 
@@ -100,6 +123,9 @@ private Q_SLOTS:
     void busyCursorCoversTheWorkAndIsAlwaysRestored();
     void clearingAsksFirst_data();
     void clearingAsksFirst();
+    void importRunsBesideTheUserInterface();
+    void copiesMadeDuringABulkOperationAreRecordedAfterIt_data();
+    void copiesMadeDuringABulkOperationAreRecordedAfterIt();
 };
 
 void TestSettingsBackup::exportThenImportRoundTrips()
@@ -180,7 +206,7 @@ void TestSettingsBackup::exportOfAnEmptyHistoryWritesAnEmptyArray()
 {
     RealBackup f;
     f.chooser.saveAnswer = f.path("empty.json");
-    f.view.exportHistory();
+    f.exportHistory();
     const QJsonDocument document = QJsonDocument::fromJson(readAll(f.chooser.saveAnswer));
     QVERIFY(document.isArray());
     QVERIFY(document.array().isEmpty());
@@ -194,7 +220,7 @@ void TestSettingsBackup::importOfAnEmptyArrayEmptiesTheHistory()
     writeFile(f.path("empty.json"), "[ ]");
     f.chooser.openAnswer = f.path("empty.json");
 
-    f.view.importHistory();
+    f.importHistory();
 
     QCOMPARE(f.store.store().totalItemCount(), 0);
     QVERIFY(f.store.store().items().isEmpty());
@@ -241,7 +267,7 @@ void TestSettingsBackup::importRefusesAFileThatIsWrongAnywhere()
     writeFile(f.path("bad.json"), "[" + valid + ", " + secondElement + "]");
     f.chooser.openAnswer = f.path("bad.json");
 
-    f.view.importHistory();
+    f.importHistory();
 
     const QString prefix = QStringLiteral("Import failed: ");
     QVERIFY2(f.view.bannerMessage().startsWith(prefix), qPrintable(f.view.bannerMessage()));
@@ -276,7 +302,7 @@ void TestSettingsBackup::exportReportsAPlaceThatCannotBeWritten()
     f.store.seed({f.store.makeItem("one")});
     f.chooser.saveAnswer = f.path("no such folder/backup.json");
 
-    f.view.exportHistory();
+    f.exportHistory();
 
     QVERIFY2(f.view.bannerMessage().startsWith(QStringLiteral("Export failed: ")),
              qPrintable(f.view.bannerMessage()));
@@ -320,9 +346,10 @@ void TestSettingsBackup::busyCursorCoversTheWorkAndIsAlwaysRestored()
     RealBackup f;
     f.store.seed({f.store.makeItem("one")});
     f.chooser.saveAnswer = f.path("backup.json");
-    f.view.exportHistory();
+    f.exportHistory();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
+    // The busy arrow rather than the wait cursor: the program stays usable.
     std::optional<Qt::CursorShape> shapeWhileReplacing;
     QObject::connect(&f.store.store(), &ClipboardStore::itemsChanged, &f.view, [&] {
         if (const QCursor* cursor = QApplication::overrideCursor()) {
@@ -330,16 +357,16 @@ void TestSettingsBackup::busyCursorCoversTheWorkAndIsAlwaysRestored()
         }
     });
     f.chooser.openAnswer = f.chooser.saveAnswer;
-    f.view.importHistory();
-    QCOMPARE(shapeWhileReplacing, std::optional(Qt::WaitCursor));
+    f.importHistory();
+    QCOMPARE(shapeWhileReplacing, std::optional(Qt::BusyCursor));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 
     // Failures restore it too.
     f.chooser.openAnswer = f.path("missing.json");
-    f.view.importHistory();
+    f.importHistory();
     QVERIFY(f.view.bannerIsError());
     f.chooser.saveAnswer = f.path("missing folder/backup.json");
-    f.view.exportHistory();
+    f.exportHistory();
     QVERIFY(f.view.bannerIsError());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
@@ -404,6 +431,99 @@ void TestSettingsBackup::clearingAsksFirst()
     QCOMPARE(contents, remaining);
     QCOMPARE(f.view.bannerMessage(), banner);
     QVERIFY(!f.view.bannerIsError());
+}
+
+void TestSettingsBackup::importRunsBesideTheUserInterface()
+{
+    RealBackup f;
+    f.store.seed({f.store.makeItem("replaced")});
+    // A pipe holds the import at its first read until the test writes the file.
+    const QString pipe = f.path("slow.json");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    f.chooser.openAnswer = pipe;
+    auto* importButton = f.view.findChild<QPushButton*>(QStringLiteral("importButton"));
+    QWidget* progressRow =
+        f.view.findChild<QProgressBar*>(QStringLiteral("backupProgress"))->parentWidget();
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    f.view.importHistory();
+
+    QVERIFY(f.section().isBusy());
+    QVERIFY(!importButton->isEnabled());
+    QVERIFY(progressRow->isHidden());
+    QTRY_VERIFY(!progressRow->isHidden());
+    QVERIFY(sinceStart.elapsed() >= BackupSection::progressDelayMs);
+    QCOMPARE(f.view.bannerMessage(), QString());
+    QCOMPARE(f.store.store().totalItemCount(), 1);
+
+    const ClipboardItem imported = f.store.makeItem("imported", 3600);
+    QFile writer(pipe);
+    QVERIFY(writer.open(QIODevice::WriteOnly));
+    writer.write(QJsonDocument(ClipboardItemJson::encodeArray({imported})).toJson());
+    writer.close();
+    f.waitUntilDone();
+
+    QCOMPARE(f.view.bannerMessage(), QStringLiteral("History imported successfully."));
+    QVERIFY(progressRow->isHidden());
+    QVERIFY(importButton->isEnabled());
+    QCOMPARE(f.store.store().items().size(), 1);
+    QCOMPARE(f.store.store().items().constFirst().content, QStringLiteral("imported"));
+}
+
+void TestSettingsBackup::copiesMadeDuringABulkOperationAreRecordedAfterIt_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("afterwards");
+
+    const QByteArray valid = "[{\"id\": \"9A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D\", \"content\": "
+                             "\"imported\", \"createdAt\": \"2024-03-05T14:07:09Z\"}]";
+    QTest::newRow("import") << "importButton" << valid
+                            << QStringList({"second copy", "first copy", "imported"});
+    QTest::newRow("import of a wrong file") << "importButton" << QByteArray("[{}]")
+                                            << QStringList({"second copy", "first copy", "kept"});
+    QTest::newRow("clear all") << "clearAllButton" << QByteArray()
+                               << QStringList({"second copy", "first copy"});
+    QTest::newRow("export") << "exportButton" << QByteArray()
+                            << QStringList({"second copy", "first copy", "kept"});
+}
+
+void TestSettingsBackup::copiesMadeDuringABulkOperationAreRecordedAfterIt()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, afterwards);
+
+    TestStoreFixture::Options options = keepingAYear();
+    options.now = QDateTime(QDate(2024, 3, 6), QTime(9, 0), Qt::UTC).toSecsSinceEpoch();
+    BackupFixture<TestStoreFixture> f(options);
+    f.store.seed({f.store.makeItem("kept", 3600)});
+    f.chooser.openAnswer = f.path("backup.json");
+    f.chooser.saveAnswer = f.path("export.json");
+    writeFile(f.chooser.openAnswer, file);
+
+    QTest::mouseClick(f.view.findChild<QPushButton*>(button), Qt::LeftButton);
+    QVERIFY(f.store.store().isBulkOperationRunning());
+    const double start = f.store.clock().now();
+    f.store.clock().set(start + 10);
+    f.store.pasteboard().copyTextFromOtherApp(QStringLiteral("first copy"));
+    f.store.store().pollClipboard();
+    f.store.clock().set(start + 20);
+    f.store.pasteboard().copyTextFromOtherApp(QStringLiteral("second copy"));
+    f.store.store().pollClipboard();
+    f.waitUntilDone();
+
+    QVERIFY(!f.store.store().isBulkOperationRunning());
+    const QList<ClipboardItem> items = f.store.store().allItems();
+    QStringList contents;
+    for (const ClipboardItem& item : items) {
+        contents.append(item.content);
+    }
+    QCOMPARE(contents, afterwards);
+    QCOMPARE(items.at(0).createdAt, start + 20);
+    QCOMPARE(items.at(1).createdAt, start + 10);
+    QCOMPARE(f.store.store().items(), items);
 }
 
 QTEST_MAIN(TestSettingsBackup)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+class SQLiteDatabase;
+
+// The tables, index and full-text triggers of the history database.
+namespace HistorySchema {
+
+// Creates whatever is missing; every statement is a no-op on an existing database.
+void create(SQLiteDatabase& database);
+
+// Runs `fill` with the full-text triggers out of the way, then rebuilds the
+// whole index from the table in one pass and puts the triggers back with
+// their original text. Per-row trigger work is what makes a bulk replace
+// slow; the caller's transaction makes the swap invisible to every other
+// connection, and the stored schema is the same when it commits.
+void withIndexRebuiltAfter(SQLiteDatabase& database, const std::function<void()>& fill);
+
+} // namespace HistorySchema

@@ -1,0 +1,186 @@
+#include "HistoryTestSupport.h"
+#include "core/ClipboardStore.h"
+#include "settings/AppSettings.h"
+#include "ui/history/HistoryBrowserController.h"
+
+#include <QTest>
+
+namespace {
+
+// Everything the window shows that a change of the store can touch.
+struct Shown
+{
+    QList<QDateTime> days;
+    std::optional<QDateTime> selectedDay;
+    QList<ClipboardItem> items;
+    bool isSelectionMode = false;
+    QSet<QUuid> selectedIDs;
+
+    explicit Shown(const HistoryBrowserController& c)
+        : days(c.filteredDays()), selectedDay(c.selectedDay()), items(c.itemsForSelectedDay()),
+          isSelectionMode(c.isSelectionMode()), selectedIDs(c.selectedItemIDs())
+    {
+    }
+    bool operator==(const Shown&) const = default;
+};
+
+QString describe(const Shown& shown)
+{
+    QStringList days;
+    for (const QDateTime& day : shown.days) {
+        days.append(day.toString(QStringLiteral("MM-dd")));
+    }
+    QStringList items;
+    for (const ClipboardItem& item : shown.items) {
+        items.append(item.content);
+    }
+    return QStringLiteral("days %1; selected %2; items %3; selecting %4 (%5)")
+        .arg(days.join(u' '),
+             shown.selectedDay ? shown.selectedDay->toString(QStringLiteral("MM-dd"))
+                               : QStringLiteral("none"),
+             items.join(u','), shown.isSelectionMode ? QStringLiteral("yes") : QStringLiteral("no"))
+        .arg(shown.selectedIDs.size());
+}
+
+enum class Change
+{
+    copyToday,
+    copyOnAnEmptyDay,
+    copyOnANewNewestDay,
+    copyThatPurges,
+    deleteOneOfADay,
+    deleteTheLastOfAnotherDay,
+    deleteTheLastOfTheSelectedDay,
+    deleteAcrossDays,
+    deleteThroughTheWindow,
+    deleteAnUnknownId,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestHistoryIncremental : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void followingAChangeGivesWhatReadingEverythingGives_data();
+    void followingAChangeGivesWhatReadingEverythingGives();
+};
+
+void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<bool>("readAhead");
+    QTest::addColumn<int>("selectedDay"); // of 6 March; -1: the first listed
+
+    const QList<std::pair<const char*, Change>> changes = {
+        {"copy today", Change::copyToday},
+        {"copy on an empty day", Change::copyOnAnEmptyDay},
+        {"copy on a new newest day", Change::copyOnANewNewestDay},
+        {"copy that purges", Change::copyThatPurges},
+        {"delete one of a day", Change::deleteOneOfADay},
+        {"delete the last of another day", Change::deleteTheLastOfAnotherDay},
+        {"delete the last of the selected day", Change::deleteTheLastOfTheSelectedDay},
+        {"delete across days", Change::deleteAcrossDays},
+        {"delete through the window", Change::deleteThroughTheWindow},
+        {"delete an unknown id", Change::deleteAnUnknownId},
+    };
+    const QList<std::tuple<const char*, QString, bool>> searches = {
+        {"no search", QString(), false},
+        {"search", QStringLiteral("alpha"), false},
+        {"search read ahead", QStringLiteral("alpha"), true},
+        {"search for nothing", QStringLiteral("zzz"), true},
+    };
+    for (const auto& [changeName, change] : changes) {
+        for (const auto& [searchName, search, readAhead] : searches) {
+            const int selected = change == Change::deleteTheLastOfTheSelectedDay ? 1 : -1;
+            QTest::addRow("%s, %s", changeName, searchName)
+                << change << search << readAhead << selected;
+        }
+    }
+}
+
+void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, search);
+    QFETCH(bool, readAhead);
+    QFETCH(int, selectedDay);
+
+    TestStoreFixture store(historyStoreOptions());
+    const ClipboardItem alphaToday = itemAt("alpha one", localTime(3, 6, 9));
+    const ClipboardItem betaToday = itemAt("beta two", localTime(3, 6, 10));
+    const ClipboardItem alphaOlder = itemAt("alpha three", localTime(3, 4, 8));
+    const ClipboardItem delta = itemAt("delta", localTime(3, 1, 23, 59, 59));
+    const ClipboardItem omega = itemAt("omega alpha", localTime(2, 28, 0, 0, 0));
+    store.seed(
+        {alphaToday, betaToday, itemAt("gamma", localTime(3, 6, 11)), alphaOlder, delta, omega});
+
+    HistoryBrowserController c(store.store(), store.settings());
+    c.setSearchText(search);
+    if (selectedDay >= 0) {
+        c.selectDay(QDateTime(QDate(2024, 3, selectedDay), QTime(0, 0)));
+    }
+    if (readAhead) {
+        c.keepSearchIndexWarm(true);
+        QTRY_VERIFY(!c.isReadingAhead());
+    }
+    if (c.selectedDay()) {
+        c.enterSelectionMode();
+        for (const ClipboardItem& item : c.itemsForSelectedDay()) {
+            c.toggleSelection(item);
+        }
+    }
+
+    ClipboardStore& s = store.store();
+    switch (change) {
+    case Change::copyToday:
+        store.clock().set(localTime(3, 6, 16));
+        s.add(QStringLiteral("alpha four"));
+        break;
+    case Change::copyOnAnEmptyDay:
+        store.clock().set(localTime(3, 3, 12));
+        s.add(QStringLiteral("alpha back in time"));
+        break;
+    case Change::copyOnANewNewestDay:
+        store.clock().set(localTime(3, 7, 0, 0, 1));
+        s.add(QStringLiteral("tomorrow"));
+        break;
+    case Change::copyThatPurges:
+        store.settings().setRetentionPeriod(RetentionPeriod::oneWeek);
+        store.clock().set(localTime(3, 9, 12));
+        s.add(QStringLiteral("alpha after a week"));
+        break;
+    case Change::deleteOneOfADay:
+        s.deleteItems({betaToday.id});
+        break;
+    case Change::deleteTheLastOfAnotherDay:
+        s.deleteItems({omega.id});
+        break;
+    case Change::deleteTheLastOfTheSelectedDay:
+        s.deleteItems({delta.id});
+        break;
+    case Change::deleteAcrossDays:
+        s.deleteItems({alphaToday.id, alphaOlder.id, omega.id});
+        break;
+    case Change::deleteThroughTheWindow:
+        c.requestDelete(alphaToday);
+        c.deletePendingItems();
+        break;
+    case Change::deleteAnUnknownId:
+        s.deleteItems({QUuid::createUuid()});
+        break;
+    }
+
+    const Shown followed(c);
+    c.rebuild();
+    const Shown reread(c);
+    QVERIFY2(followed == reread,
+             qPrintable(describe(followed) + QStringLiteral(" instead of ") + describe(reread)));
+}
+
+QTEST_MAIN(TestHistoryIncremental)
+#include "tst_historyincremental.moc"
