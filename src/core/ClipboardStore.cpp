@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -61,6 +62,13 @@ template <typename Result, typename Read> Result readOr(Result fallback, Read re
     } catch (const StorageError&) {
         return fallback;
     }
+}
+
+void writeLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
 }
 
 template <typename Write> void absorbFailure(Write write)
@@ -111,6 +119,8 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
     }
     restrictDatabaseFiles(databasePath);
 
+    m_pasteboardNotifies = m_pasteboard.setChangeListener([this] { onPasteboardChanged(); });
+
     purge();
     refreshItems();
     observeSettings();
@@ -121,6 +131,7 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
 
 ClipboardStore::~ClipboardStore()
 {
+    m_pasteboard.setChangeListener({});
     if (sharedStore == this) {
         sharedStore = nullptr;
     }
@@ -152,25 +163,44 @@ void ClipboardStore::startMonitoring()
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(pollIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        // The poll runs as its own event, after the tick has returned.
-        QPointer<ClipboardStore> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self] {
-                if (self) {
-                    self->pollClipboard();
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    m_timer->start();
+    m_timer->setSingleShot(m_pasteboardNotifies);
+    connect(m_timer, &QTimer::timeout, this, &ClipboardStore::schedulePoll);
+    m_cadence.start();
+    if (!m_pasteboardNotifies) {
+        m_timer->start();
+    }
 }
 
 void ClipboardStore::stopMonitoring()
 {
     delete m_timer;
     m_timer = nullptr;
+}
+
+void ClipboardStore::schedulePoll()
+{
+    // The poll runs as its own event, after the tick has returned.
+    QPointer<ClipboardStore> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self) {
+                self->pollClipboard();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void ClipboardStore::onPasteboardChanged()
+{
+    if (!m_timer || m_timer->isActive()) {
+        return;
+    }
+    // A change is taken on the next tick of the cadence that started with
+    // monitoring, exactly as a repeating timer would take it; between changes
+    // nothing is armed, so an idle clipboard costs no wake-ups.
+    const qint64 sinceTick = m_cadence.elapsed() % pollIntervalMs;
+    m_timer->start(int(pollIntervalMs - sinceTick));
 }
 
 void ClipboardStore::pollClipboard()
@@ -197,9 +227,47 @@ void ClipboardStore::add(const QString& content)
     m_lastAcceptedContent = trimmed;
     m_lastAcceptedAt = now;
     const ClipboardItem item = ClipboardItem::create(trimmed, now);
-    absorbFailure([&] { m_storageEngine->insert(item); });
-    purge();
+    // Through the queue, so that a capture never overtakes one still waiting.
+    if (!m_pendingWrites.enqueue(item)) {
+        writeLine(QStringLiteral("[Wrenfold] Not saving a copy: %1 copies already wait to be "
+                                 "saved")
+                      .arg(m_pendingWrites.size()));
+    }
+    if (writePendingItems()) {
+        purge();
+    }
     refreshItems();
+}
+
+bool ClipboardStore::writePendingItems()
+{
+    const qsizetype waiting = m_pendingWrites.size();
+    const std::optional<QString> refusal =
+        m_pendingWrites.flush([this](const ClipboardItem& item) { m_storageEngine->insert(item); });
+    setSavingProblem(refusal);
+    if (refusal && !m_retryScheduled) {
+        m_retryScheduled = true;
+        QTimer::singleShot(pendingWriteRetryMs, this, &ClipboardStore::retryPendingItems);
+    }
+    return m_pendingWrites.size() < waiting;
+}
+
+void ClipboardStore::retryPendingItems()
+{
+    m_retryScheduled = false;
+    if (writePendingItems()) {
+        purge();
+        refreshItems();
+    }
+}
+
+void ClipboardStore::setSavingProblem(const std::optional<QString>& problem)
+{
+    if (problem == m_savingProblem) {
+        return;
+    }
+    m_savingProblem = problem;
+    Q_EMIT savingProblemChanged();
 }
 
 void ClipboardStore::copyToPasteboard(const ClipboardItem& item)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/PendingWriteQueue.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QUuid>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,8 +32,8 @@ public:
 // Where the store keeps its files.
 struct ClipboardStorePaths
 {
-    QString supportFolder;     // .../WrenfoldPro
-    QString legacyFolder;      // .../ClipboardHistory
+    QString supportFolder; // .../WrenfoldPro
+    QString legacyFolder;  // .../ClipboardHistory
     QString databasePath() const;
     QString legacyFilePath() const;
     // Both folders inside the given application-data folder.
@@ -53,11 +54,12 @@ class ClipboardStore : public QObject
 public:
     static constexpr int publishedItemLimit = 200;
     static constexpr int pollIntervalMs = 800;
+    // How often writes that the database refused are tried again while they wait.
+    static constexpr int pendingWriteRetryMs = 1000;
 
     ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
                    const ClipboardStorePaths& paths,
-                   const ClipboardStorageEngineFactory& engineFactory,
-                   QObject* parent = nullptr);
+                   const ClipboardStorageEngineFactory& engineFactory, QObject* parent = nullptr);
     ~ClipboardStore() override;
 
     static ClipboardStore& shared();
@@ -92,23 +94,43 @@ public:
     // Runs one poll at once; the timer queues the same step.
     void pollClipboard();
 
+    // Why captured items are waiting in memory instead of being saved; nothing
+    // while every capture is saved.
+    const std::optional<QString>& savingProblem() const { return m_savingProblem; }
+    qsizetype pendingWriteCount() const { return m_pendingWrites.size(); }
+
 Q_SIGNALS:
     // Before `items` is reassigned, then after (always, even when unchanged).
     void aboutToChange();
     void itemsChanged();
+    void savingProblemChanged();
 
 private:
     bool shouldSuppressDuplicate(const QString& content) const;
     void refreshItems();
     void observeSettings();
     void purge();
+    void schedulePoll();
+    void onPasteboardChanged();
+    // Writes what waits, oldest first; true when anything was written.
+    bool writePendingItems();
+    void retryPendingItems();
+    void setSavingProblem(const std::optional<QString>& problem);
 
     QList<ClipboardItem> m_items;
     AppSettings& m_settings;
     Pasteboard& m_pasteboard;
     Clock& m_clock;
     std::unique_ptr<ClipboardStorageEngine> m_storageEngine;
+    // Present while monitoring. Repeats on a clipboard that cannot notify;
+    // otherwise armed once per change notification, for the next tick of the
+    // cadence that `m_cadence` measures.
     QTimer* m_timer = nullptr;
+    QElapsedTimer m_cadence;
+    bool m_pasteboardNotifies = false;
+    PendingWriteQueue m_pendingWrites;
+    bool m_retryScheduled = false;
+    std::optional<QString> m_savingProblem;
     long long m_lastChangeCount = 0;
     std::optional<QString> m_lastAcceptedContent;
     std::optional<double> m_lastAcceptedAt;

@@ -1,5 +1,6 @@
 #include "platform/QtPasteboard.h"
 
+#include <QGuiApplication>
 #include <QMimeData>
 
 QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
@@ -40,6 +41,14 @@ void QtPasteboard::clearAndWriteText(const QString& text)
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
+bool QtPasteboard::setChangeListener(std::function<void()> listener)
+{
+    m_changeListener = std::move(listener);
+    // Qt reports changes made by other applications on X11 (XFixes) and on
+    // Wayland only while one of our windows has focus: there the store polls.
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 void QtPasteboard::onChanged(QClipboard::Mode mode)
 {
     if (mode != QClipboard::Clipboard) {
@@ -54,4 +63,7 @@ void QtPasteboard::onChanged(QClipboard::Mode mode)
         return;
     }
     ++m_changeCount;
+    if (m_changeListener) {
+        m_changeListener();
+    }
 }

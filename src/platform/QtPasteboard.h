@@ -25,6 +25,7 @@ public:
     long long changeCount() const override { return m_changeCount; }
     std::optional<QString> text() const override;
     void clearAndWriteText(const QString& text) override;
+    bool setChangeListener(std::function<void()> listener) override;
 
     // Whether the data is plain text that may be recorded.
     static std::optional<QString> recordableText(const QMimeData* data);
@@ -34,6 +35,7 @@ private:
 
     QClipboard* m_clipboard;
     long long m_changeCount = 0;
+    std::function<void()> m_changeListener;
     // The data of our last write while its own change notification is still to come.
     const QMimeData* m_pendingOwnData = nullptr;
 };

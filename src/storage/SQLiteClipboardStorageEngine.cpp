@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <cmath>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -264,8 +265,39 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
 
 void SQLiteClipboardStorageEngine::createSchema()
 {
-    for (const QString& statement : schemaStatements)
-        m_db.execute(statement);
+    SQLiteTransaction transaction(m_db);
+    const bool hadTable =
+        hasSchemaObject(QStringLiteral("table"), QStringLiteral("clipboard_items"));
+    const bool hadIndex =
+        hasSchemaObject(QStringLiteral("table"), QStringLiteral("clipboard_items_fts"));
+    m_db.execute(schemaStatements[0]);
+    if (hadTable)
+        addMissingColumns();
+    for (qsizetype i = 1; i < qsizetype(std::size(schemaStatements)); ++i)
+        m_db.execute(schemaStatements[i]);
+    // An external-content index starts empty: rows older than the index must
+    // be read into it, or deleting one of them corrupts the index.
+    if (hadTable && !hadIndex)
+        m_db.execute(QStringLiteral(
+            "INSERT INTO clipboard_items_fts(clipboard_items_fts) VALUES ('rebuild')"));
+    transaction.commit();
+}
+
+void SQLiteClipboardStorageEngine::addMissingColumns()
+{
+    const qint64 hasSensitiveColumn = m_db.executeScalarInt64(
+        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('clipboard_items') WHERE name = ?"),
+        {SQLiteValue::text(QStringLiteral("is_sensitive"))});
+    if (hasSensitiveColumn == 0)
+        m_db.execute(QStringLiteral(
+            "ALTER TABLE clipboard_items ADD COLUMN is_sensitive INTEGER NOT NULL DEFAULT 0"));
+}
+
+bool SQLiteClipboardStorageEngine::hasSchemaObject(const QString& type, const QString& name)
+{
+    return m_db.executeScalarInt64(
+               QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+               {SQLiteValue::text(type), SQLiteValue::text(name)}) > 0;
 }
 
 QList<ClipboardItem>

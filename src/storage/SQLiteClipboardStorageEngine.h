@@ -41,7 +41,10 @@ private:
     // Start and end of the local day holding `date`, in seconds since 1970.
     using DayRange = std::pair<double, double>;
 
+    // The six schema statements in one transaction, upgrading older layouts.
     void createSchema();
+    void addMissingColumns();
+    bool hasSchemaObject(const QString& type, const QString& name);
     QList<ClipboardItem> executeItemQuery(const QString& sql, const QList<SQLiteValue>& params);
     static std::optional<DayRange> dayRange(const QDateTime& date);
     QDateTime now() const;

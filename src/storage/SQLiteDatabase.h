@@ -11,12 +11,15 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One SQLite connection in write-ahead-log mode. Every statement is prepared,
-// bound, stepped and finalised inside one call. Every failure throws
-// SQLiteDatabaseError.
+// One SQLite connection in write-ahead-log mode with synchronous=NORMAL. Every statement is
+// prepared, bound, stepped and finalised inside one call. Every failure throws SQLiteDatabaseError.
 class SQLiteDatabase
 {
 public:
+    // The longest a statement waits for another connection's lock before it
+    // fails with "database is locked".
+    static constexpr int busyTimeoutMs = 100;
+
     // Opens or creates the file, then switches it to WAL. A failure leaves no
     // connection behind.
     explicit SQLiteDatabase(const QString& path);

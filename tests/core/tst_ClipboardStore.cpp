@@ -85,6 +85,7 @@ private Q_SLOTS:
     void copyBackIsNotRecordedButTheNextCopyIs();
     void pausedMonitoringRecordsOnlyTheLatestText();
     void timerPollsEveryEightHundredMilliseconds();
+    void notifiedChangeArmsOneTickOfTheCadence();
     void loweringRetentionPurgesAtOnce();
     void replaceAllItemsSortsStablyAndPurges();
     void publishedItemsAreTheNewestTwoHundred();
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void readFailuresGiveEmptyResults();
     void failedRefreshEmptiesItemsUntilTheNextGoodOne();
     void storeOpensWhenEveryOperationFails();
+    void refusedCapturesWaitAndAreSavedInOrder();
 };
 
 void TestClipboardStore::duplicateRule_data()
@@ -291,6 +293,35 @@ void TestClipboardStore::timerPollsEveryEightHundredMilliseconds()
     fixture.store().stopMonitoring();
     QVERIFY(!fixture.store().isMonitoring());
     QVERIFY(fixture.store().findChildren<QTimer*>().isEmpty());
+}
+
+void TestClipboardStore::notifiedChangeArmsOneTickOfTheCadence()
+{
+    FakeStoreFixture::FakeOptions options = at(start, {{"startMonitoringImmediately", true}});
+    options.clipboardNotifies = true;
+    FakeStoreFixture fixture(options);
+    ClipboardStore& store = fixture.store();
+    QVERIFY(store.isMonitoring());
+    const QList<QTimer*> timers = store.findChildren<QTimer*>();
+    QCOMPARE(timers.size(), 1);
+    QTimer* timer = timers.first();
+    // Nothing changes, so nothing is armed.
+    QVERIFY(!timer->isActive());
+
+    QSignalSpy changed(&store, &ClipboardStore::itemsChanged);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("first"));
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->remainingTime() <= ClipboardStore::pollIntervalMs);
+    QVERIFY(fixture.engine().rows().isEmpty());
+    // More changes before the tick are taken together, at that one tick.
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("second"));
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(contents(fixture.engine().rows()), QStringList{"second"});
+    QVERIFY(!timer->isActive());
+
+    store.stopMonitoring();
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("while off"));
+    QVERIFY(store.findChildren<QTimer*>().isEmpty());
 }
 
 void TestClipboardStore::loweringRetentionPurgesAtOnce()
@@ -571,4 +602,43 @@ void TestClipboardStore::storeOpensWhenEveryOperationFails()
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStore)
+
+void TestClipboardStore::refusedCapturesWaitAndAreSavedInOrder()
+{
+    FakeStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    QSignalSpy problemChanged(&store, &ClipboardStore::savingProblemChanged);
+    const QString diskFull = QStringLiteral("database or disk is full");
+    fixture.engine().failOn(Operation::insert, diskFull);
+
+    copyAndPoll(fixture, QStringLiteral("first"));
+    fixture.clock().advance(5);
+    copyAndPoll(fixture, QStringLiteral("second"));
+
+    QVERIFY(fixture.engine().rows().isEmpty());
+    QCOMPARE(store.savingProblem(), std::optional<QString>(diskFull));
+    QCOMPARE(store.pendingWriteCount(), 2);
+    QCOMPARE(problemChanged.size(), 1);
+
+    fixture.clock().advance(60);
+    fixture.engine().failNothing();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.engine().rows().size(), 2, 5000);
+    QCOMPARE(contents(store.items()), QStringList({"second", "first"}));
+    QCOMPARE(fixture.engine().rows().at(0).content, QStringLiteral("first"));
+    QCOMPARE(fixture.engine().rows().at(0).createdAt, start);
+    QCOMPARE(fixture.engine().rows().at(1).createdAt, start + 5);
+    QVERIFY(!store.savingProblem());
+    QCOMPARE(store.pendingWriteCount(), 0);
+    QCOMPARE(problemChanged.size(), 2);
+
+    // A capture made while others wait is written after them, never before.
+    fixture.engine().failOn(Operation::insert, diskFull);
+    copyAndPoll(fixture, QStringLiteral("third"));
+    fixture.engine().failNothing();
+    fixture.clock().advance(1);
+    copyAndPoll(fixture, QStringLiteral("fourth"));
+    QCOMPARE(contents(fixture.engine().rows()),
+             QStringList({"first", "second", "third", "fourth"}));
+}
+
 #include "tst_ClipboardStore.moc"
