@@ -71,6 +71,20 @@ void writeLine(const QString& line)
     std::fflush(stdout);
 }
 
+constexpr qint64 bytesPerMegabyte = 1'000'000;
+
+// The text's length in UTF-8, counted without encoding a copy of it.
+qint64 utf8Size(const QString& text)
+{
+    qint64 bytes = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
+}
+
 template <typename Write> void absorbFailure(Write write)
 {
     try {
@@ -220,7 +234,7 @@ void ClipboardStore::add(const QString& content)
     // QString::trimmed() strips exactly the Unicode white space and line
     // breaks (the Z categories, U+0009 to U+000D and U+0085).
     const QString trimmed = content.trimmed();
-    if (trimmed.isEmpty() || shouldSuppressDuplicate(trimmed)) {
+    if (trimmed.isEmpty() || isOverSizeLimit(trimmed) || shouldSuppressDuplicate(trimmed)) {
         return;
     }
     const double now = m_clock.now();
@@ -355,6 +369,23 @@ void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
     absorbFailure([&] { m_storageEngine->replaceAllItems(newestFirst); });
     purge();
     refreshItems();
+}
+
+bool ClipboardStore::isOverSizeLimit(const QString& content) const
+{
+    const int megabytes = rawValue(m_settings.maximumItemSize());
+    if (megabytes == 0) {
+        return false;
+    }
+    const qint64 bytes = utf8Size(content);
+    if (bytes <= qint64(megabytes) * bytesPerMegabyte) {
+        return false;
+    }
+    writeLine(QStringLiteral("[Wrenfold] Not recording a copy of %1 MB: larger than the %2 MB "
+                             "limit")
+                  .arg(double(bytes) / bytesPerMegabyte, 0, 'f', 1)
+                  .arg(megabytes));
+    return true;
 }
 
 bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const

@@ -106,6 +106,8 @@ Q_SIGNALS:
     void savingProblemChanged();
 
 private:
+    // Says so on standard output when the text is over the Largest Item setting.
+    bool isOverSizeLimit(const QString& content) const;
     bool shouldSuppressDuplicate(const QString& content) const;
     void refreshItems();
     void observeSettings();

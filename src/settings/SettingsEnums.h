@@ -4,13 +4,13 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // The closed lists of choices of the settings. Case order is picker order.
 // Integer-valued enumerations carry their raw value as the enumerator value.
 
-enum class RetentionPeriod {
+enum class RetentionPeriod
+{
     oneWeek = 7,
     twoWeeks = 14,
     oneMonth = 31,
@@ -20,13 +20,40 @@ enum class RetentionPeriod {
     twelveMonths = 366,
 };
 
-enum class CaptureMode { recordEveryCopy, suppressConsecutiveDuplicates };
+enum class CaptureMode
+{
+    recordEveryCopy,
+    suppressConsecutiveDuplicates
+};
 
-enum class DuplicateSuppressionWindow { off = 0, fifteen = 15, thirty = 30, sixty = 60 };
+enum class DuplicateSuppressionWindow
+{
+    off = 0,
+    fifteen = 15,
+    thirty = 30,
+    sixty = 60
+};
 
-enum class PreviewLineCount { one = 1, three = 3, five = 5, ten = 10 };
+enum class PreviewLineCount
+{
+    one = 1,
+    three = 3,
+    five = 5,
+    ten = 10
+};
 
-enum class ThemeMode {
+// The largest copy that is recorded, in megabytes (10^6 bytes of UTF-8).
+enum class MaximumItemSize
+{
+    noLimit = 0,
+    one = 1,
+    five = 5,
+    ten = 10,
+    fifty = 50
+};
+
+enum class ThemeMode
+{
     system,
     light,
     dark,
@@ -38,11 +65,26 @@ enum class ThemeMode {
     auroraGoldDark,
 };
 
-enum class FontSizeChoice { small, medium, large };
+enum class FontSizeChoice
+{
+    small,
+    medium,
+    large
+};
 
-enum class AccentColorChoice { yellow, neutral, red, blue };
+enum class AccentColorChoice
+{
+    yellow,
+    neutral,
+    red,
+    blue
+};
 
-enum class ColorScheme { light, dark };
+enum class ColorScheme
+{
+    light,
+    dark
+};
 
 // Every case in table order.
 template <typename Enum> QList<Enum> allCases();
@@ -50,14 +92,28 @@ template <> QList<RetentionPeriod> allCases<RetentionPeriod>();
 template <> QList<CaptureMode> allCases<CaptureMode>();
 template <> QList<DuplicateSuppressionWindow> allCases<DuplicateSuppressionWindow>();
 template <> QList<PreviewLineCount> allCases<PreviewLineCount>();
+template <> QList<MaximumItemSize> allCases<MaximumItemSize>();
 template <> QList<ThemeMode> allCases<ThemeMode>();
 template <> QList<FontSizeChoice> allCases<FontSizeChoice>();
 template <> QList<AccentColorChoice> allCases<AccentColorChoice>();
 
 // Raw values: integers for days, seconds and lines; strings otherwise.
-constexpr int rawValue(RetentionPeriod v) { return static_cast<int>(v); }
-constexpr int rawValue(DuplicateSuppressionWindow v) { return static_cast<int>(v); }
-constexpr int rawValue(PreviewLineCount v) { return static_cast<int>(v); }
+constexpr int rawValue(RetentionPeriod v)
+{
+    return static_cast<int>(v);
+}
+constexpr int rawValue(DuplicateSuppressionWindow v)
+{
+    return static_cast<int>(v);
+}
+constexpr int rawValue(PreviewLineCount v)
+{
+    return static_cast<int>(v);
+}
+constexpr int rawValue(MaximumItemSize v)
+{
+    return static_cast<int>(v);
+}
 QString rawValue(CaptureMode v);
 QString rawValue(ThemeMode v);
 QString rawValue(FontSizeChoice v);
@@ -67,8 +123,10 @@ QString rawValue(AccentColorChoice v);
 template <typename Enum> std::optional<Enum> fromRawValue(int raw);
 template <typename Enum> std::optional<Enum> fromRawValue(const QString& raw);
 template <> std::optional<RetentionPeriod> fromRawValue<RetentionPeriod>(int raw);
-template <> std::optional<DuplicateSuppressionWindow> fromRawValue<DuplicateSuppressionWindow>(int raw);
+template <>
+std::optional<DuplicateSuppressionWindow> fromRawValue<DuplicateSuppressionWindow>(int raw);
 template <> std::optional<PreviewLineCount> fromRawValue<PreviewLineCount>(int raw);
+template <> std::optional<MaximumItemSize> fromRawValue<MaximumItemSize>(int raw);
 template <> std::optional<CaptureMode> fromRawValue<CaptureMode>(const QString& raw);
 template <> std::optional<ThemeMode> fromRawValue<ThemeMode>(const QString& raw);
 template <> std::optional<FontSizeChoice> fromRawValue<FontSizeChoice>(const QString& raw);
@@ -78,6 +136,7 @@ QString title(RetentionPeriod v);
 QString title(CaptureMode v);
 QString title(DuplicateSuppressionWindow v);
 QString title(PreviewLineCount v);
+QString title(MaximumItemSize v);
 QString title(ThemeMode v);
 QString title(FontSizeChoice v);
 QString title(AccentColorChoice v);

@@ -1,4 +1,5 @@
 #include "FakeStoreFixture.h"
+#include "StdoutCapture.h"
 #include "core/ClipboardStore.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void failedRefreshEmptiesItemsUntilTheNextGoodOne();
     void storeOpensWhenEveryOperationFails();
     void refusedCapturesWaitAndAreSavedInOrder();
+    void copiesOverTheLargestItemAreNotRecorded_data();
+    void copiesOverTheLargestItemAreNotRecorded();
 };
 
 void TestClipboardStore::duplicateRule_data()
@@ -639,6 +642,46 @@ void TestClipboardStore::refusedCapturesWaitAndAreSavedInOrder()
     copyAndPoll(fixture, QStringLiteral("fourth"));
     QCOMPARE(contents(fixture.engine().rows()),
              QStringList({"first", "second", "third", "fourth"}));
+}
+
+void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded_data()
+{
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    const QString one = QString(1'000'000, u'a');
+    QTest::newRow("no limit") << 0 << QString(3'000'000, u'a') << QString();
+    QTest::newRow("exactly 1 MB") << 1 << one << QString();
+    QTest::newRow("one byte over 1 MB")
+        << 1 << one + u'b'
+        << "[Wrenfold] Not recording a copy of 1.0 MB: larger than the 1 MB limit\n";
+    QTest::newRow("two-byte characters, exactly 1 MB")
+        << 1 << QString(500'000, u'\u00e9') << QString();
+    QTest::newRow("two-byte characters over 1 MB")
+        << 1 << QString(500'001, u'\u00e9')
+        << "[Wrenfold] Not recording a copy of 1.0 MB: larger than the 1 MB limit\n";
+    QTest::newRow("6 MB over 5 MB")
+        << 5 << QString(6'000'000, u'a')
+        << "[Wrenfold] Not recording a copy of 6.0 MB: larger than the 5 MB limit\n";
+}
+
+void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded()
+{
+    QFETCH(int, megabytes);
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+
+    FakeStoreFixture fixture(at(start, {{"maximumItemSizeMegabytes", megabytes}}));
+    StdoutCapture capture;
+    copyAndPoll(fixture, text);
+    QCOMPARE(capture.finish(), line);
+    QCOMPARE(fixture.engine().rows().size(), line.isEmpty() ? 1 : 0);
+
+    // A smaller copy afterwards is recorded as usual.
+    fixture.clock().advance(1);
+    copyAndPoll(fixture, QStringLiteral("small"));
+    QCOMPARE(fixture.store().items().first().content, QStringLiteral("small"));
 }
 
 #include "tst_ClipboardStore.moc"

@@ -7,8 +7,13 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -158,8 +163,23 @@ void write(const QString& path, const QList<ClipboardItem>& items)
 
 QByteArray read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw BackupFileError(std::generic_category().message(errno));
+    }
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        throw BackupFileError("The file is not a regular file.");
+    }
+    if (info.st_size > maximumReadBytes) {
+        ::close(descriptor);
+        throw BackupFileError("The file is larger than 1 GB, more than a backup can hold.");
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         throw BackupFileError(file.errorString().toStdString());
     }
     QByteArray bytes = file.readAll();
