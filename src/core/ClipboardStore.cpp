@@ -241,16 +241,43 @@ void ClipboardStore::add(const QString& content)
     m_lastAcceptedContent = trimmed;
     m_lastAcceptedAt = now;
     const ClipboardItem item = ClipboardItem::create(trimmed, now);
-    // Through the queue, so that a capture never overtakes one still waiting.
+    bool written = false;
+    if (m_pendingWrites.isEmpty()) {
+        try {
+            m_storageEngine->insert(item);
+            written = true;
+        } catch (const StorageError& error) {
+            keepForLater(item);
+            setSavingProblem(error.reason());
+            scheduleRetry();
+        }
+    } else {
+        // Behind the waiting ones, so that a capture never overtakes them.
+        keepForLater(item);
+        written = writePendingItems();
+    }
+    if (written) {
+        purge();
+    }
+    refreshItems();
+}
+
+void ClipboardStore::keepForLater(const ClipboardItem& item)
+{
     if (!m_pendingWrites.enqueue(item)) {
         writeLine(QStringLiteral("[Wrenfold] Not saving a copy: %1 copies already wait to be "
                                  "saved")
                       .arg(m_pendingWrites.size()));
     }
-    if (writePendingItems()) {
-        purge();
+}
+
+void ClipboardStore::scheduleRetry()
+{
+    if (m_retryScheduled) {
+        return;
     }
-    refreshItems();
+    m_retryScheduled = true;
+    QTimer::singleShot(pendingWriteRetryMs, this, &ClipboardStore::retryPendingItems);
 }
 
 bool ClipboardStore::writePendingItems()
@@ -259,9 +286,8 @@ bool ClipboardStore::writePendingItems()
     const std::optional<QString> refusal =
         m_pendingWrites.flush([this](const ClipboardItem& item) { m_storageEngine->insert(item); });
     setSavingProblem(refusal);
-    if (refusal && !m_retryScheduled) {
-        m_retryScheduled = true;
-        QTimer::singleShot(pendingWriteRetryMs, this, &ClipboardStore::retryPendingItems);
+    if (refusal) {
+        scheduleRetry();
     }
     return m_pendingWrites.size() < waiting;
 }

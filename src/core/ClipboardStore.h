@@ -117,6 +117,8 @@ private:
     // Writes what waits, oldest first; true when anything was written.
     bool writePendingItems();
     void retryPendingItems();
+    void keepForLater(const ClipboardItem& item);
+    void scheduleRetry();
     void setSavingProblem(const std::optional<QString>& problem);
 
     QList<ClipboardItem> m_items;

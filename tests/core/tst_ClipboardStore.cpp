@@ -651,7 +651,8 @@ void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded_data()
     QTest::addColumn<QString>("line");
 
     const QString one = QString(1'000'000, u'a');
-    QTest::newRow("no limit") << 0 << QString(3'000'000, u'a') << QString();
+    // Larger than everything the queue of refused writes may hold.
+    QTest::newRow("no limit") << 0 << QString(40'000'000, u'a') << QString();
     QTest::newRow("exactly 1 MB") << 1 << one << QString();
     QTest::newRow("one byte over 1 MB")
         << 1 << one + u'b'
