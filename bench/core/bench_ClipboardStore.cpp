@@ -25,6 +25,7 @@ public:
     long long changeCount() const override { return 0; }
     std::optional<QString> text() const override { return std::nullopt; }
     void clearAndWriteText(const QString&) override {}
+    bool setChangeListener(std::function<void()>) override { return false; }
 };
 
 class SteppingClock final : public Clock

@@ -79,8 +79,9 @@ std::optional<double> parseInternetDateTime(QStringView text)
     const int hour = readDigits(text, 11, 2);
     const int minute = readDigits(text, 14, 2);
     const int second = readDigits(text, 17, 2);
-    if (!QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    // QDate takes -1, what readDigits() gives for a non-digit, as a valid year.
+    if (year < 1 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
         return std::nullopt;
 
     int offsetSeconds = 0;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -66,6 +67,27 @@ template <typename Result, typename Read> Result readOr(Result fallback, Read re
 }
 
 // Whether the write succeeded.
+void writeLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+constexpr qint64 bytesPerMegabyte = 1'000'000;
+
+// The text's length in UTF-8, counted without encoding a copy of it.
+qint64 utf8Size(const QString& text)
+{
+    qint64 bytes = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        // A surrogate pair is four bytes, two for each half.
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    }
+    return bytes;
+}
+
 template <typename Write> bool absorbFailure(Write write)
 {
     try {
@@ -129,6 +151,8 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
     }
     restrictDatabaseFiles(databasePath);
 
+    m_pasteboardNotifies = m_pasteboard.setChangeListener([this] { onPasteboardChanged(); });
+
     purge();
     refreshItems();
     observeSettings();
@@ -139,9 +163,11 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
 
 ClipboardStore::~ClipboardStore()
 {
-    // Lets a running job finish, so that copies held for it are not lost.
+    m_pasteboard.setChangeListener({});
+    // Lets a running job finish, so that copies waiting for it are not lost.
     m_bulkWorker.reset();
-    recordCapturesHeldDuringBulkOperation();
+    m_bulkOperationsRunning = 0;
+    writePendingItems();
     if (sharedStore == this) {
         sharedStore = nullptr;
     }
@@ -173,25 +199,44 @@ void ClipboardStore::startMonitoring()
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(pollIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        // The poll runs as its own event, after the tick has returned.
-        QPointer<ClipboardStore> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self] {
-                if (self) {
-                    self->pollClipboard();
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    m_timer->start();
+    m_timer->setSingleShot(m_pasteboardNotifies);
+    connect(m_timer, &QTimer::timeout, this, &ClipboardStore::schedulePoll);
+    m_cadence.start();
+    if (!m_pasteboardNotifies) {
+        m_timer->start();
+    }
 }
 
 void ClipboardStore::stopMonitoring()
 {
     delete m_timer;
     m_timer = nullptr;
+}
+
+void ClipboardStore::schedulePoll()
+{
+    // The poll runs as its own event, after the tick has returned.
+    QPointer<ClipboardStore> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self) {
+                self->pollClipboard();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void ClipboardStore::onPasteboardChanged()
+{
+    if (!m_timer || m_timer->isActive()) {
+        return;
+    }
+    // A change is taken on the next tick of the cadence that started with
+    // monitoring, exactly as a repeating timer would take it; between changes
+    // nothing is armed, so an idle clipboard costs no wake-ups.
+    const qint64 sinceTick = m_cadence.elapsed() % pollIntervalMs;
+    m_timer->start(int(pollIntervalMs - sinceTick));
 }
 
 void ClipboardStore::pollClipboard()
@@ -211,7 +256,7 @@ void ClipboardStore::add(const QString& content)
     // QString::trimmed() strips exactly the Unicode white space and line
     // breaks (the Z categories, U+0009 to U+000D and U+0085).
     const QString trimmed = content.trimmed();
-    if (trimmed.isEmpty() || shouldSuppressDuplicate(trimmed)) {
+    if (trimmed.isEmpty() || isOverSizeLimit(trimmed) || shouldSuppressDuplicate(trimmed)) {
         return;
     }
     const double now = m_clock.now();
@@ -219,12 +264,82 @@ void ClipboardStore::add(const QString& content)
     m_lastAcceptedAt = now;
     const ClipboardItem item = ClipboardItem::create(trimmed, now);
     if (m_bulkOperationsRunning > 0) {
-        m_capturesHeldDuringBulkOperation.append(item);
+        // The worker holds the database: the copy is written when it is done.
+        keepForLater(item);
         return;
     }
-    const bool inserted = absorbFailure([&] { m_storageEngine->insert(item); });
+    if (!m_pendingWrites.isEmpty()) {
+        // Behind the waiting ones, so that a capture never overtakes them.
+        keepForLater(item);
+        if (writePendingItems()) {
+            purge();
+        }
+        refreshItems();
+        return;
+    }
+    try {
+        m_storageEngine->insert(item);
+    } catch (const StorageError& error) {
+        keepForLater(item);
+        setSavingProblem(error.reason());
+        scheduleRetry();
+        refreshItems();
+        return;
+    }
     const bool purgedNothing = purge() == 0;
-    refreshItems(inserted && purgedNothing ? HistoryChange::adding(item) : HistoryChange());
+    refreshItems(purgedNothing ? HistoryChange::adding(item) : HistoryChange());
+}
+
+void ClipboardStore::keepForLater(const ClipboardItem& item)
+{
+    if (!m_pendingWrites.enqueue(item)) {
+        writeLine(QStringLiteral("[Wrenfold] Not saving a copy: %1 copies already wait to be "
+                                 "saved")
+                      .arg(m_pendingWrites.size()));
+    }
+}
+
+void ClipboardStore::scheduleRetry()
+{
+    if (m_retryScheduled) {
+        return;
+    }
+    m_retryScheduled = true;
+    QTimer::singleShot(pendingWriteRetryMs, this, &ClipboardStore::retryPendingItems);
+}
+
+bool ClipboardStore::writePendingItems()
+{
+    const qsizetype waiting = m_pendingWrites.size();
+    const std::optional<QString> refusal =
+        m_pendingWrites.flush([this](const ClipboardItem& item) { m_storageEngine->insert(item); });
+    setSavingProblem(refusal);
+    if (refusal) {
+        scheduleRetry();
+    }
+    return m_pendingWrites.size() < waiting;
+}
+
+void ClipboardStore::retryPendingItems()
+{
+    m_retryScheduled = false;
+    // A running bulk operation writes what waits when it is done.
+    if (m_bulkOperationsRunning > 0) {
+        return;
+    }
+    if (writePendingItems()) {
+        purge();
+        refreshItems();
+    }
+}
+
+void ClipboardStore::setSavingProblem(const std::optional<QString>& problem)
+{
+    if (problem == m_savingProblem) {
+        return;
+    }
+    m_savingProblem = problem;
+    Q_EMIT savingProblemChanged();
 }
 
 void ClipboardStore::copyToPasteboard(const ClipboardItem& item)
@@ -401,7 +516,7 @@ void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkF
 {
     --m_bulkOperationsRunning;
     bool changed = outcome.changedHistory;
-    if (m_bulkOperationsRunning == 0 && recordCapturesHeldDuringBulkOperation()) {
+    if (m_bulkOperationsRunning == 0 && writePendingItems()) {
         purge();
         changed = true;
     }
@@ -412,15 +527,6 @@ void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkF
         Q_EMIT bulkOperationRunningChanged(false);
     }
     finished(outcome.failure);
-}
-
-bool ClipboardStore::recordCapturesHeldDuringBulkOperation()
-{
-    const QList<ClipboardItem> held = std::exchange(m_capturesHeldDuringBulkOperation, {});
-    for (const ClipboardItem& item : held) {
-        absorbFailure([&] { m_storageEngine->insert(item); });
-    }
-    return !held.isEmpty();
 }
 
 bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
@@ -471,4 +577,21 @@ qint64 ClipboardStore::purge()
     const bool purged = absorbFailure(
         [&] { m_storageEngine->purgeExpiredItems(rawValue(m_settings.retentionPeriod())); });
     return purged ? m_storageEngine->lastPurgeCount() : -1;
+}
+
+bool ClipboardStore::isOverSizeLimit(const QString& content) const
+{
+    const int megabytes = rawValue(m_settings.maximumItemSize());
+    if (megabytes == 0) {
+        return false;
+    }
+    const qint64 bytes = utf8Size(content);
+    if (bytes <= qint64(megabytes) * bytesPerMegabyte) {
+        return false;
+    }
+    writeLine(QStringLiteral("[Wrenfold] Not recording a copy of %1 MB: larger than the %2 MB "
+                             "limit")
+                  .arg(double(bytes) / bytesPerMegabyte, 0, 'f', 1)
+                  .arg(megabytes));
+    return true;
 }

@@ -2,8 +2,10 @@
 
 #include "core/ClipboardItem.h"
 #include "core/HistoryChange.h"
+#include "core/PendingWriteQueue.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -54,6 +56,8 @@ class ClipboardStore : public QObject
 public:
     static constexpr int publishedItemLimit = 200;
     static constexpr int pollIntervalMs = 800;
+    // How often writes that the database refused are tried again while they wait.
+    static constexpr int pendingWriteRetryMs = 1000;
 
     ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
                    const ClipboardStorePaths& paths,
@@ -114,11 +118,17 @@ public:
     // Runs one poll at once; the timer queues the same step.
     void pollClipboard();
 
+    // Why captured items are waiting in memory instead of being saved; nothing
+    // while every capture is saved.
+    const std::optional<QString>& savingProblem() const { return m_savingProblem; }
+    qsizetype pendingWriteCount() const { return m_pendingWrites.size(); }
+
 Q_SIGNALS:
     // Before `items` is reassigned, then after (always, even when unchanged).
     void aboutToChange();
     void itemsChanged();
     void bulkOperationRunningChanged(bool running);
+    void savingProblemChanged();
 
 private:
     struct BulkOutcome
@@ -130,13 +140,22 @@ private:
 
     void runBulkOperation(BulkJob job, BulkFinished finished);
     void finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished);
-    bool recordCapturesHeldDuringBulkOperation();
 
+    // Says so on standard output when the text is over the Largest Item setting.
+    bool isOverSizeLimit(const QString& content) const;
     bool shouldSuppressDuplicate(const QString& content) const;
     void refreshItems(HistoryChange change = {});
     void observeSettings();
     // The number of items deleted, or -1 when it is not known.
     qint64 purge();
+    void schedulePoll();
+    void onPasteboardChanged();
+    // Writes what waits, oldest first; true when anything was written.
+    bool writePendingItems();
+    void retryPendingItems();
+    void keepForLater(const ClipboardItem& item);
+    void scheduleRetry();
+    void setSavingProblem(const std::optional<QString>& problem);
 
     QList<ClipboardItem> m_items;
     HistoryChange m_lastChange;
@@ -144,13 +163,19 @@ private:
     Pasteboard& m_pasteboard;
     Clock& m_clock;
     std::unique_ptr<ClipboardStorageEngine> m_storageEngine;
+    // Present while monitoring. Repeats on a clipboard that cannot notify;
+    // otherwise armed once per change notification, for the next tick of the
+    // cadence that `m_cadence` measures.
     QTimer* m_timer = nullptr;
+    QElapsedTimer m_cadence;
+    bool m_pasteboardNotifies = false;
+    PendingWriteQueue m_pendingWrites;
+    bool m_retryScheduled = false;
+    std::optional<QString> m_savingProblem;
     long long m_lastChangeCount = 0;
     std::optional<QString> m_lastAcceptedContent;
     std::optional<double> m_lastAcceptedAt;
     // Declared after the engine, so that it is stopped before the engine closes.
     std::unique_ptr<BulkHistoryWorker> m_bulkWorker;
     int m_bulkOperationsRunning = 0;
-    // Copies captured while a bulk operation owns the history, in capture order.
-    QList<ClipboardItem> m_capturesHeldDuringBulkOperation;
 };

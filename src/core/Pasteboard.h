@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-
+#include <functional>
 #include <optional>
 
 // The desktop clipboard as the store sees it: a change counter and plain text.
@@ -17,4 +17,8 @@ public:
     // content a password manager marked secret.
     virtual std::optional<QString> text() const = 0;
     virtual void clearAndWriteText(const QString& text) = 0;
+    // Calls `listener` after each change that raises the count, our own writes
+    // excepted; an empty function stops the calls. Returns false when this
+    // clipboard cannot tell about changes, so that they must be polled for.
+    virtual bool setChangeListener(std::function<void()> listener) = 0;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // What a storage engine throws when the database refuses an operation. The
@@ -14,4 +13,6 @@ public:
     using std::runtime_error::runtime_error;
 
     virtual QString renderedCase() const { return QString::fromUtf8(what()); }
+    // Why the database refused, short enough for a status line ("database is locked").
+    virtual QString reason() const { return QString::fromUtf8(what()); }
 };

@@ -3,18 +3,28 @@
 #include <QtGlobal>
 #include <chrono>
 
-// How much a clipboard read may take before it is abandoned. Every reader of
-// another application's clipboard data takes its limits from here.
+// How long and how much reading another application's clipboard may take,
+// shared by every clipboard reader (X11 and Wayland) so that a hung, slow or
+// hostile owner costs the same on every desktop. A read over a limit is given
+// up: the change is taken as one without text, and the next change is read as
+// usual.
 struct ClipboardReadLimits
 {
-    // Larger texts are not taken: a runaway source must not fill our memory.
-    static constexpr qsizetype defaultMaximumBytes = qsizetype{128} * 1024 * 1024;
-    // A source that sends nothing for this long is given up on; every chunk
-    // that arrives restarts the wait, so a large transfer may take longer.
-    static constexpr std::chrono::milliseconds defaultStallTimeout{2000};
+    // The owner must name the formats it offers within this time.
+    static constexpr std::chrono::milliseconds targetsTimeout{2000};
+    // The text must start to arrive within this time, and each later piece of
+    // a transfer within this time of the one before.
+    static constexpr std::chrono::milliseconds dataTimeout{2000};
+    // A whole transfer may last dataTimeout plus this long for every mebibyte
+    // received so far, so a large text from an honest owner gets the time its
+    // size needs while a trickling owner is still cut off.
+    static constexpr std::chrono::milliseconds timePerMebibyte{500};
+    // The largest text read at all; a larger offer is abandoned.
+    static constexpr qint64 defaultMaximumBytes = qint64(256) * 1024 * 1024;
     // The password manager's hint is a short word; anything longer is not it.
     static constexpr qsizetype hintMaximumBytes = 64;
 
-    qsizetype maximumBytes = defaultMaximumBytes;
-    std::chrono::milliseconds stallTimeout = defaultStallTimeout;
+    // A reader may be given tighter limits (the tests do).
+    qint64 maximumBytes = defaultMaximumBytes;
+    std::chrono::milliseconds stallTimeout = dataTimeout;
 };

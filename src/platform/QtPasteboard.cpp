@@ -1,12 +1,36 @@
 #include "platform/QtPasteboard.h"
 
+#include "platform/ClipboardReadLimits.h"
+
+#include <QGuiApplication>
 #include <QMimeData>
+#include <cstdio>
+
+namespace {
+
+void writeLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
     : QObject(parent), m_clipboard(clipboard)
 {
     connect(m_clipboard, &QClipboard::changed, this, &QtPasteboard::onChanged);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_reader = X11ClipboardReader::open();
+    }
+    if (m_reader) {
+        connect(m_reader.get(), &X11ClipboardReader::finished, this, &QtPasteboard::onReadFinished,
+                Qt::QueuedConnection);
+    }
 }
+
+QtPasteboard::~QtPasteboard() = default;
 
 std::optional<QString> QtPasteboard::recordableText(const QMimeData* data)
 {
@@ -25,6 +49,9 @@ std::optional<QString> QtPasteboard::recordableText(const QMimeData* data)
 
 std::optional<QString> QtPasteboard::text() const
 {
+    if (m_reader) {
+        return m_readText;
+    }
     return recordableText(m_clipboard->mimeData(QClipboard::Clipboard));
 }
 
@@ -36,8 +63,18 @@ void QtPasteboard::clearAndWriteText(const QString& text)
     // arrives inside setMimeData() or later from the event loop, and either way
     // the store must already see the new count when this returns.
     ++m_changeCount;
+    // A read still under way is of text that our write replaces.
+    ++m_readRequest;
     m_pendingOwnData = data;
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
+}
+
+bool QtPasteboard::setChangeListener(std::function<void()> listener)
+{
+    m_changeListener = std::move(listener);
+    // Qt reports changes made by other applications on X11 (XFixes) and on
+    // Wayland only while one of our windows has focus: there the store polls.
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 void QtPasteboard::onChanged(QClipboard::Mode mode)
@@ -53,5 +90,51 @@ void QtPasteboard::onChanged(QClipboard::Mode mode)
     if (ownData != nullptr && m_clipboard->mimeData(QClipboard::Clipboard) == ownData) {
         return;
     }
+    if (m_reader) {
+        m_reader->read(++m_readRequest);
+        return;
+    }
+    countChange();
+}
+
+void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome,
+                                  const QString& text)
+{
+    if (request != m_readRequest) {
+        return;
+    }
+    using Outcome = X11ClipboardReader::Outcome;
+    switch (outcome) {
+    case Outcome::text:
+        m_readText = text;
+        break;
+    case Outcome::noText:
+    case Outcome::secret:
+        m_readText.reset();
+        break;
+    case Outcome::timedOut:
+        m_readText.reset();
+        writeLine(QStringLiteral("[Wrenfold] The clipboard's owner did not answer in time; "
+                                 "that copy is not recorded"));
+        break;
+    case Outcome::tooLarge:
+        m_readText.reset();
+        writeLine(QStringLiteral("[Wrenfold] A copy of more than %1 MB is not recorded")
+                      .arg(ClipboardReadLimits::defaultMaximumBytes / (1024 * 1024)));
+        break;
+    case Outcome::failed:
+        // The reader lost its own connection; Qt's is still there.
+        m_reader.reset();
+        m_readText.reset();
+        break;
+    }
+    countChange();
+}
+
+void QtPasteboard::countChange()
+{
     ++m_changeCount;
+    if (m_changeListener) {
+        m_changeListener();
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Pasteboard.h"
+#include "platform/X11ClipboardReader.h"
 
 #include <QClipboard>
 #include <QObject>
+#include <memory>
 
 class QMimeData;
 
@@ -11,6 +13,9 @@ class QMimeData;
 // the store's Pasteboard. Qt gives no change counter, so this object keeps one,
 // raised on every change notification it sees; a write of our own is counted
 // once, when it is made, and its later notification is not counted again.
+// On X11 the text is read by an X11ClipboardReader off the user-interface
+// thread as soon as a change is announced, and the count is raised when that
+// read ends, so the store's poll finds the text ready and never waits.
 class QtPasteboard final : public QObject, public Pasteboard
 {
     Q_OBJECT
@@ -21,19 +26,28 @@ public:
     static constexpr const char* passwordManagerHintFormat = "x-kde-passwordManagerHint";
 
     explicit QtPasteboard(QClipboard* clipboard, QObject* parent = nullptr);
+    ~QtPasteboard() override;
 
     long long changeCount() const override { return m_changeCount; }
     std::optional<QString> text() const override;
     void clearAndWriteText(const QString& text) override;
+    bool setChangeListener(std::function<void()> listener) override;
 
     // Whether the data is plain text that may be recorded.
     static std::optional<QString> recordableText(const QMimeData* data);
 
 private:
     void onChanged(QClipboard::Mode mode);
+    void onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text);
+    void countChange();
 
     QClipboard* m_clipboard;
     long long m_changeCount = 0;
+    std::function<void()> m_changeListener;
+    std::unique_ptr<X11ClipboardReader> m_reader;
+    // The read whose result counts; earlier ones were overtaken.
+    quint64 m_readRequest = 0;
+    std::optional<QString> m_readText;
     // The data of our last write while its own change notification is still to come.
     const QMimeData* m_pendingOwnData = nullptr;
 };

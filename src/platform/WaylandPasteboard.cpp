@@ -63,4 +63,13 @@ void WaylandPasteboard::onSelectionRead(quint64 writesSeen, bool initial,
     }
     ++m_changeCount;
     Q_EMIT changed();
+    if (m_changeListener) {
+        m_changeListener();
+    }
+}
+
+bool WaylandPasteboard::setChangeListener(std::function<void()> listener)
+{
+    m_changeListener = std::move(listener);
+    return true;
 }

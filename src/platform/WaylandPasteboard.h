@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <variant>
 
@@ -31,6 +32,7 @@ public:
     long long changeCount() const override { return m_changeCount; }
     std::optional<QString> text() const override { return m_text; }
     void clearAndWriteText(const QString& text) override;
+    bool setChangeListener(std::function<void()> listener) override;
 
 Q_SIGNALS:
     // After each change made by another application, once its text is read.
@@ -49,4 +51,5 @@ private:
     long long m_changeCount = 0;
     std::optional<QString> m_text;
     quint64 m_writesRequested = 0;
+    std::function<void()> m_changeListener;
 };

@@ -115,6 +115,7 @@ const QString retentionPeriodKey = QStringLiteral("retentionPeriod");
 const QString captureModeKey = QStringLiteral("captureMode");
 const QString duplicateSuppressionWindowKey = QStringLiteral("duplicateSuppressionWindow");
 const QString previewLineCountKey = QStringLiteral("previewLineCount");
+const QString maximumItemSizeKey = QStringLiteral("maximumItemSizeMegabytes");
 const QString themeModeKey = QStringLiteral("themeMode");
 const QString fontSizeChoiceKey = QStringLiteral("fontSizeChoice");
 const QString accentColorChoiceKey = QStringLiteral("accentColorChoice");
@@ -152,6 +153,8 @@ AppSettings::AppSettings(std::unique_ptr<QSettings> defaults, LoginItemService& 
             .value_or(DuplicateSuppressionWindow::fifteen);
     m_previewLineCount = fromRawValue<PreviewLineCount>(readInt(stored, previewLineCountKey, 3))
                              .value_or(PreviewLineCount::three);
+    m_maximumItemSize = fromRawValue<MaximumItemSize>(readInt(stored, maximumItemSizeKey, 0))
+                            .value_or(MaximumItemSize::noLimit);
     // A legacy theme name is resolved only when one is actually stored, so the
     // appearance is not queried on an ordinary start.
     const QString storedTheme = readString(stored, themeModeKey, QStringLiteral("system"));
@@ -248,6 +251,12 @@ void AppSettings::setPreviewLineCount(PreviewLineCount value)
     Q_EMIT changed();
 }
 
+void AppSettings::setMaximumItemSize(MaximumItemSize value)
+{
+    assign(m_maximumItemSize, value, &AppSettings::maximumItemSizeChanged);
+    Q_EMIT changed();
+}
+
 void AppSettings::setThemeMode(ThemeMode value)
 {
     assign(m_themeMode, value, &AppSettings::themeModeChanged);
@@ -291,6 +300,7 @@ void AppSettings::persist()
     defaults.setValue(captureModeKey, rawValue(m_captureMode));
     defaults.setValue(duplicateSuppressionWindowKey, rawValue(m_duplicateSuppressionWindow));
     defaults.setValue(previewLineCountKey, rawValue(m_previewLineCount));
+    defaults.setValue(maximumItemSizeKey, rawValue(m_maximumItemSize));
     defaults.setValue(themeModeKey, rawValue(m_themeMode));
     defaults.setValue(fontSizeChoiceKey, rawValue(m_fontSizeChoice));
     defaults.setValue(accentColorChoiceKey, rawValue(m_accentColorChoice));

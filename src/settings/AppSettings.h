@@ -22,6 +22,7 @@ public:
     using CaptureMode = ::CaptureMode;
     using DuplicateSuppressionWindow = ::DuplicateSuppressionWindow;
     using PreviewLineCount = ::PreviewLineCount;
+    using MaximumItemSize = ::MaximumItemSize;
     using ThemeMode = ::ThemeMode;
     using FontSizeChoice = ::FontSizeChoice;
     using AccentColorChoice = ::AccentColorChoice;
@@ -48,6 +49,7 @@ public:
         return m_duplicateSuppressionWindow;
     }
     PreviewLineCount previewLineCount() const { return m_previewLineCount; }
+    MaximumItemSize maximumItemSize() const { return m_maximumItemSize; }
     ThemeMode themeMode() const { return m_themeMode; }
     FontSizeChoice fontSizeChoice() const { return m_fontSizeChoice; }
     AccentColorChoice accentColorChoice() const { return m_accentColorChoice; }
@@ -62,6 +64,7 @@ public:
     void setCaptureMode(CaptureMode value);
     void setDuplicateSuppressionWindow(DuplicateSuppressionWindow value);
     void setPreviewLineCount(PreviewLineCount value);
+    void setMaximumItemSize(MaximumItemSize value);
     void setThemeMode(ThemeMode value);
     void setFontSizeChoice(FontSizeChoice value);
     void setAccentColorChoice(AccentColorChoice value);
@@ -80,6 +83,7 @@ Q_SIGNALS:
     void captureModeChanged(CaptureMode value);
     void duplicateSuppressionWindowChanged(DuplicateSuppressionWindow value);
     void previewLineCountChanged(PreviewLineCount value);
+    void maximumItemSizeChanged(MaximumItemSize value);
     void themeModeChanged(ThemeMode value);
     void fontSizeChoiceChanged(FontSizeChoice value);
     void accentColorChoiceChanged(AccentColorChoice value);
@@ -105,6 +109,7 @@ private:
     CaptureMode m_captureMode = CaptureMode::suppressConsecutiveDuplicates;
     DuplicateSuppressionWindow m_duplicateSuppressionWindow = DuplicateSuppressionWindow::fifteen;
     PreviewLineCount m_previewLineCount = PreviewLineCount::three;
+    MaximumItemSize m_maximumItemSize = MaximumItemSize::noLimit;
     ThemeMode m_themeMode = ThemeMode::system;
     FontSizeChoice m_fontSizeChoice = FontSizeChoice::medium;
     AccentColorChoice m_accentColorChoice = AccentColorChoice::yellow;

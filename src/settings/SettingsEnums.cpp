@@ -35,6 +35,12 @@ template <> QList<DuplicateSuppressionWindow> allCases<DuplicateSuppressionWindo
             DuplicateSuppressionWindow::thirty, DuplicateSuppressionWindow::sixty};
 }
 
+template <> QList<MaximumItemSize> allCases<MaximumItemSize>()
+{
+    return {MaximumItemSize::noLimit, MaximumItemSize::one, MaximumItemSize::five,
+            MaximumItemSize::ten, MaximumItemSize::fifty};
+}
+
 template <> QList<PreviewLineCount> allCases<PreviewLineCount>()
 {
     return {PreviewLineCount::one, PreviewLineCount::three, PreviewLineCount::five,
@@ -157,6 +163,11 @@ template <> std::optional<PreviewLineCount> fromRawValue<PreviewLineCount>(int r
     return caseWithRawValue<PreviewLineCount>(raw);
 }
 
+template <> std::optional<MaximumItemSize> fromRawValue<MaximumItemSize>(int raw)
+{
+    return caseWithRawValue<MaximumItemSize>(raw);
+}
+
 template <> std::optional<CaptureMode> fromRawValue<CaptureMode>(const QString& raw)
 {
     return caseWithRawValue<CaptureMode>(raw);
@@ -232,6 +243,14 @@ QString title(DuplicateSuppressionWindow v)
 QString title(PreviewLineCount v)
 {
     return QString::number(rawValue(v));
+}
+
+QString title(MaximumItemSize v)
+{
+    if (v == MaximumItemSize::noLimit) {
+        return QStringLiteral("No Limit");
+    }
+    return QStringLiteral("%1 MB").arg(rawValue(v));
 }
 
 QString title(ThemeMode v)

@@ -42,6 +42,16 @@ enum class PreviewLineCount
     ten = 10
 };
 
+// The largest copy that is recorded, in megabytes (10^6 bytes of UTF-8).
+enum class MaximumItemSize
+{
+    noLimit = 0,
+    one = 1,
+    five = 5,
+    ten = 10,
+    fifty = 50
+};
+
 enum class ThemeMode
 {
     system,
@@ -90,6 +100,7 @@ template <> QList<RetentionPeriod> allCases<RetentionPeriod>();
 template <> QList<CaptureMode> allCases<CaptureMode>();
 template <> QList<DuplicateSuppressionWindow> allCases<DuplicateSuppressionWindow>();
 template <> QList<PreviewLineCount> allCases<PreviewLineCount>();
+template <> QList<MaximumItemSize> allCases<MaximumItemSize>();
 template <> QList<ThemeMode> allCases<ThemeMode>();
 template <> QList<FontSizeChoice> allCases<FontSizeChoice>();
 template <> QList<AccentColorChoice> allCases<AccentColorChoice>();
@@ -108,6 +119,10 @@ constexpr int rawValue(PreviewLineCount v)
 {
     return static_cast<int>(v);
 }
+constexpr int rawValue(MaximumItemSize v)
+{
+    return static_cast<int>(v);
+}
 QString rawValue(CaptureMode v);
 QString rawValue(ThemeMode v);
 QString rawValue(FontSizeChoice v);
@@ -121,6 +136,7 @@ template <> std::optional<RetentionPeriod> fromRawValue<RetentionPeriod>(int raw
 template <>
 std::optional<DuplicateSuppressionWindow> fromRawValue<DuplicateSuppressionWindow>(int raw);
 template <> std::optional<PreviewLineCount> fromRawValue<PreviewLineCount>(int raw);
+template <> std::optional<MaximumItemSize> fromRawValue<MaximumItemSize>(int raw);
 template <> std::optional<CaptureMode> fromRawValue<CaptureMode>(const QString& raw);
 template <> std::optional<ThemeMode> fromRawValue<ThemeMode>(const QString& raw);
 template <> std::optional<FontSizeChoice> fromRawValue<FontSizeChoice>(const QString& raw);
@@ -131,6 +147,7 @@ QString title(RetentionPeriod v);
 QString title(CaptureMode v);
 QString title(DuplicateSuppressionWindow v);
 QString title(PreviewLineCount v);
+QString title(MaximumItemSize v);
 QString title(ThemeMode v);
 QString title(FontSizeChoice v);
 QString title(AccentColorChoice v);

@@ -1,6 +1,8 @@
 #include "storage/HistorySchema.h"
 
 #include "storage/SQLiteDatabase.h"
+#include "storage/SQLiteTransaction.h"
+#include "storage/SQLiteValue.h"
 
 #include <QString>
 
@@ -57,15 +59,45 @@ void createTriggers(SQLiteDatabase& database)
         database.execute(trigger.statement);
 }
 
+bool hasTable(SQLiteDatabase& database, const QString& name)
+{
+    return database.executeScalarInt64(
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+               {SQLiteValue::text(name)}) > 0;
+}
+
+// Tables written before the sensitivity flag existed gain it with its default.
+void addMissingColumns(SQLiteDatabase& database)
+{
+    const qint64 hasSensitiveColumn = database.executeScalarInt64(
+        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('clipboard_items') WHERE name = ?"),
+        {SQLiteValue::text(QStringLiteral("is_sensitive"))});
+    if (hasSensitiveColumn == 0)
+        database.execute(QStringLiteral(
+            "ALTER TABLE clipboard_items ADD COLUMN is_sensitive INTEGER NOT NULL DEFAULT 0"));
+}
+
 } // namespace
 
 namespace HistorySchema {
 
 void create(SQLiteDatabase& database)
 {
+    SQLiteTransaction transaction(database);
+    const bool hadTable = hasTable(database, QStringLiteral("clipboard_items"));
+    const bool hadIndex = hasTable(database, QStringLiteral("clipboard_items_fts"));
+    if (hadTable)
+        addMissingColumns(database);
     for (const QString& statement : tableStatements)
         database.execute(statement);
     createTriggers(database);
+    // An external-content index starts empty: rows older than the index must
+    // be read into it, or deleting one of them corrupts the index.
+    if (hadTable && !hadIndex)
+        database.execute(QStringLiteral(
+            "INSERT INTO clipboard_items_fts(clipboard_items_fts) VALUES ('rebuild')"));
+    transaction.commit();
 }
 
 void withIndexRebuiltAfter(SQLiteDatabase& database, const std::function<void()>& fill)

@@ -7,7 +7,9 @@ class SQLiteDatabase;
 // The tables, index and full-text triggers of the history database.
 namespace HistorySchema {
 
-// Creates whatever is missing; every statement is a no-op on an existing database.
+// Creates whatever is missing in one transaction, upgrading older layouts: a
+// table without the sensitivity column gains it, and a table older than the
+// full-text index has the index filled.
 void create(SQLiteDatabase& database);
 
 // Runs `fill` with the full-text triggers out of the way, then rebuilds the

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -53,9 +56,24 @@ void LegacyHistoryMigration::migrateIfNeeded(const QString& legacyPath)
 
 std::optional<QString> LegacyHistoryMigration::migrate(const QString& legacyPath)
 {
-    QFile file(legacyPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and checked on the open descriptor: a named pipe
+    // with no writer would otherwise hold the start for good, and a device
+    // could feed data without end.
+    const int descriptor =
+        ::open(QFile::encodeName(legacyPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return QStringLiteral("Could not read %1: %2")
+            .arg(legacyPath, QString::fromStdString(std::generic_category().message(errno)));
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return QStringLiteral("Could not read %1: not a regular file").arg(legacyPath);
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return QStringLiteral("Could not read %1: %2").arg(legacyPath, file.errorString());
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("Could not read %1: %2").arg(legacyPath, file.errorString());

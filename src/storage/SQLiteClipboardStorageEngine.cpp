@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cmath>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,6 +243,9 @@ std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorker
     // SQLite's small default cache it writes the same pages out again and
     // again before the commit. The cache grows only as far as it is used.
     engine->m_db.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    // Off the user-interface thread a bulk operation can wait out another
+    // program's lock (a sqlite3 shell inside a transaction) instead of failing.
+    engine->m_db.setBusyTimeout(workerBusyTimeoutMs);
     return engine;
 }
 

@@ -13,6 +13,9 @@
 class SQLiteClipboardStorageEngine final : public ClipboardStorageEngine
 {
 public:
+    // How long a worker connection waits for another program's write lock.
+    static constexpr int workerBusyTimeoutMs = 10'000;
+
     // Opens (or creates, readable by the owner only) the database, creates the
     // schema, then imports the legacy JSON file once when a path is given. Throws
     // SQLiteDatabaseError when the database cannot be opened or the schema
@@ -43,6 +46,7 @@ private:
     // Start and end of the local day holding `date`, in seconds since 1970.
     using DayRange = std::pair<double, double>;
 
+    // The six schema statements in one transaction, upgrading older layouts.
     void createSchema();
     QList<ClipboardItem> executeItemQuery(const QString& sql, const QList<SQLiteValue>& params);
     static std::optional<DayRange> dayRange(const QDateTime& date);

@@ -59,7 +59,20 @@ SQLiteDatabase::SQLiteDatabase(const QString& path)
         throw SQLiteDatabaseError::openFailed(path, message);
     }
     m_db.reset(connection);
+    // Another program holding the write lock (a sqlite3 shell inside a
+    // transaction) is waited for briefly; after that the write fails and the
+    // caller keeps its data for later, rather than freezing the window.
+    sqlite3_busy_timeout(m_db.get(), busyTimeoutMs);
     execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // In WAL mode a commit then returns without waiting for the disk: a crash
+    // of the program loses nothing committed, a power cut at most the last
+    // commits, and the database stays intact either way.
+    execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+void SQLiteDatabase::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db.get(), milliseconds);
 }
 
 SQLiteDatabase::~SQLiteDatabase() = default;

@@ -12,12 +12,15 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One SQLite connection in write-ahead-log mode. Every statement is prepared,
-// bound, stepped and finalised inside one call. Every failure throws
-// SQLiteDatabaseError.
+// One SQLite connection in write-ahead-log mode with synchronous=NORMAL. Every statement is
+// prepared, bound, stepped and finalised inside one call. Every failure throws SQLiteDatabaseError.
 class SQLiteDatabase
 {
 public:
+    // The longest a statement waits for another connection's lock before it
+    // fails with "database is locked".
+    static constexpr int busyTimeoutMs = 100;
+
     // Opens or creates the file, then switches it to WAL. A failure leaves no
     // connection behind.
     explicit SQLiteDatabase(const QString& path);
@@ -25,6 +28,9 @@ public:
 
     SQLiteDatabase(const SQLiteDatabase&) = delete;
     SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    // How long a statement waits for another connection's lock from now on.
+    void setBusyTimeout(int milliseconds);
 
     // Runs every statement of the text in order; no parameters, no result.
     void execute(const QString& sql);

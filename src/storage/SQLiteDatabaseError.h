@@ -32,6 +32,7 @@ public:
 
     QString description() const { return QString::fromUtf8(what()); }
     QString renderedCase() const override;
+    QString reason() const override { return m_message; }
 
 private:
     SQLiteDatabaseError(Case errorCase, const QString& subject, int index, const QString& message,

@@ -150,6 +150,16 @@ void TestClipboardItemJson::refusesElement_data()
                                  << badDate + " (found \"2023-02-29T10:00:00Z\").";
     QTest::newRow("hour 24") << withDate(R"("2024-03-05T24:00:00Z")")
                              << badDate + " (found \"2024-03-05T24:00:00Z\").";
+    QTest::newRow("year of letters")
+        << withDate(R"("abcd-03-05T14:07:09Z")") << badDate + " (found \"abcd-03-05T14:07:09Z\").";
+    QTest::newRow("year with a point")
+        << withDate(R"(".024-03-05T14:07:09Z")") << badDate + " (found \".024-03-05T14:07:09Z\").";
+    QTest::newRow("year with a sign")
+        << withDate(R"("-001-03-05T14:07:09Z")") << badDate + " (found \"-001-03-05T14:07:09Z\").";
+    QTest::newRow("month of letters")
+        << withDate(R"("2024-ab-05T14:07:09Z")") << badDate + " (found \"2024-ab-05T14:07:09Z\").";
+    QTest::newRow("offset of letters") << withDate(R"("2024-03-05T14:07:09+ab:00")")
+                                       << badDate + " (found \"2024-03-05T14:07:09+ab:00\").";
     QTest::newRow("offset without colon") << withDate(R"("2024-03-05T14:07:09+0200")")
                                           << badDate + " (found \"2024-03-05T14:07:09+0200\").";
     QTest::newRow("isSensitive as text")

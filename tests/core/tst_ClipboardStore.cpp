@@ -1,4 +1,5 @@
 #include "FakeStoreFixture.h"
+#include "StdoutCapture.h"
 #include "core/ClipboardStore.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void copyBackIsNotRecordedButTheNextCopyIs();
     void pausedMonitoringRecordsOnlyTheLatestText();
     void timerPollsEveryEightHundredMilliseconds();
+    void notifiedChangeArmsOneTickOfTheCadence();
     void loweringRetentionPurgesAtOnce();
     void replaceAllItemsSortsStablyAndPurges();
     void publishedItemsAreTheNewestTwoHundred();
@@ -95,6 +97,9 @@ private Q_SLOTS:
     void readFailuresGiveEmptyResults();
     void failedRefreshEmptiesItemsUntilTheNextGoodOne();
     void storeOpensWhenEveryOperationFails();
+    void refusedCapturesWaitAndAreSavedInOrder();
+    void copiesOverTheLargestItemAreNotRecorded_data();
+    void copiesOverTheLargestItemAreNotRecorded();
 };
 
 void TestClipboardStore::duplicateRule_data()
@@ -291,6 +296,35 @@ void TestClipboardStore::timerPollsEveryEightHundredMilliseconds()
     fixture.store().stopMonitoring();
     QVERIFY(!fixture.store().isMonitoring());
     QVERIFY(fixture.store().findChildren<QTimer*>().isEmpty());
+}
+
+void TestClipboardStore::notifiedChangeArmsOneTickOfTheCadence()
+{
+    FakeStoreFixture::FakeOptions options = at(start, {{"startMonitoringImmediately", true}});
+    options.clipboardNotifies = true;
+    FakeStoreFixture fixture(options);
+    ClipboardStore& store = fixture.store();
+    QVERIFY(store.isMonitoring());
+    const QList<QTimer*> timers = store.findChildren<QTimer*>();
+    QCOMPARE(timers.size(), 1);
+    QTimer* timer = timers.first();
+    // Nothing changes, so nothing is armed.
+    QVERIFY(!timer->isActive());
+
+    QSignalSpy changed(&store, &ClipboardStore::itemsChanged);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("first"));
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->remainingTime() <= ClipboardStore::pollIntervalMs);
+    QVERIFY(fixture.engine().rows().isEmpty());
+    // More changes before the tick are taken together, at that one tick.
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("second"));
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(contents(fixture.engine().rows()), QStringList{"second"});
+    QVERIFY(!timer->isActive());
+
+    store.stopMonitoring();
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("while off"));
+    QVERIFY(store.findChildren<QTimer*>().isEmpty());
 }
 
 void TestClipboardStore::loweringRetentionPurgesAtOnce()
@@ -571,4 +605,84 @@ void TestClipboardStore::storeOpensWhenEveryOperationFails()
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStore)
+
+void TestClipboardStore::refusedCapturesWaitAndAreSavedInOrder()
+{
+    FakeStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    QSignalSpy problemChanged(&store, &ClipboardStore::savingProblemChanged);
+    const QString diskFull = QStringLiteral("database or disk is full");
+    fixture.engine().failOn(Operation::insert, diskFull);
+
+    copyAndPoll(fixture, QStringLiteral("first"));
+    fixture.clock().advance(5);
+    copyAndPoll(fixture, QStringLiteral("second"));
+
+    QVERIFY(fixture.engine().rows().isEmpty());
+    QCOMPARE(store.savingProblem(), std::optional<QString>(diskFull));
+    QCOMPARE(store.pendingWriteCount(), 2);
+    QCOMPARE(problemChanged.size(), 1);
+
+    fixture.clock().advance(60);
+    fixture.engine().failNothing();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.engine().rows().size(), 2, 5000);
+    QCOMPARE(contents(store.items()), QStringList({"second", "first"}));
+    QCOMPARE(fixture.engine().rows().at(0).content, QStringLiteral("first"));
+    QCOMPARE(fixture.engine().rows().at(0).createdAt, start);
+    QCOMPARE(fixture.engine().rows().at(1).createdAt, start + 5);
+    QVERIFY(!store.savingProblem());
+    QCOMPARE(store.pendingWriteCount(), 0);
+    QCOMPARE(problemChanged.size(), 2);
+
+    // A capture made while others wait is written after them, never before.
+    fixture.engine().failOn(Operation::insert, diskFull);
+    copyAndPoll(fixture, QStringLiteral("third"));
+    fixture.engine().failNothing();
+    fixture.clock().advance(1);
+    copyAndPoll(fixture, QStringLiteral("fourth"));
+    QCOMPARE(contents(fixture.engine().rows()),
+             QStringList({"first", "second", "third", "fourth"}));
+}
+
+void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded_data()
+{
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    const QString one = QString(1'000'000, u'a');
+    // Larger than everything the queue of refused writes may hold.
+    QTest::newRow("no limit") << 0 << QString(40'000'000, u'a') << QString();
+    QTest::newRow("exactly 1 MB") << 1 << one << QString();
+    QTest::newRow("one byte over 1 MB")
+        << 1 << one + u'b'
+        << "[Wrenfold] Not recording a copy of 1.0 MB: larger than the 1 MB limit\n";
+    QTest::newRow("two-byte characters, exactly 1 MB")
+        << 1 << QString(500'000, u'\u00e9') << QString();
+    QTest::newRow("two-byte characters over 1 MB")
+        << 1 << QString(500'001, u'\u00e9')
+        << "[Wrenfold] Not recording a copy of 1.0 MB: larger than the 1 MB limit\n";
+    QTest::newRow("6 MB over 5 MB")
+        << 5 << QString(6'000'000, u'a')
+        << "[Wrenfold] Not recording a copy of 6.0 MB: larger than the 5 MB limit\n";
+}
+
+void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded()
+{
+    QFETCH(int, megabytes);
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+
+    FakeStoreFixture fixture(at(start, {{"maximumItemSizeMegabytes", megabytes}}));
+    StdoutCapture capture;
+    copyAndPoll(fixture, text);
+    QCOMPARE(capture.finish(), line);
+    QCOMPARE(fixture.engine().rows().size(), line.isEmpty() ? 1 : 0);
+
+    // A smaller copy afterwards is recorded as usual.
+    fixture.clock().advance(1);
+    copyAndPoll(fixture, QStringLiteral("small"));
+    QCOMPARE(fixture.store().items().first().content, QStringLiteral("small"));
+}
+
 #include "tst_ClipboardStore.moc"

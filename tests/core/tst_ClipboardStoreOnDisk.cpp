@@ -4,9 +4,11 @@
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
+#include "storage/SQLiteDatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -72,6 +74,7 @@ private Q_SLOTS:
     void openingPurgesWhatRetentionNoLongerCovers();
     void openingImportsTheLegacyFile();
     void eachChangeSaysWhatItChanged();
+    void capturesWaitWhileAnotherProgramHoldsTheLock();
 };
 
 void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly_data()
@@ -269,6 +272,33 @@ void TestClipboardStoreOnDisk::eachChangeSaysWhatItChanged()
 
     store.updateSensitivity(store.items().value(0).id, true);
     QVERIFY(store.lastChange().needsFullReload);
+}
+
+void TestClipboardStoreOnDisk::capturesWaitWhileAnotherProgramHoldsTheLock()
+{
+    TestStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    SQLiteDatabase shell(fixture.databasePath());
+    shell.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("copied while locked"));
+    store.pollClipboard();
+    fixture.clock().advance(30);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("copied later"));
+    store.pollClipboard();
+
+    QCOMPARE(store.savingProblem(), std::optional<QString>(QStringLiteral("database is locked")));
+    QCOMPARE(store.pendingWriteCount(), 2);
+    QCOMPARE(store.totalItemCount(), 0);
+
+    shell.execute(QStringLiteral("COMMIT"));
+    QTRY_COMPARE_WITH_TIMEOUT(store.totalItemCount(), 2, 5000);
+    QVERIFY(!store.savingProblem());
+    const QList<ClipboardItem> stored = store.recentItems(10);
+    QCOMPARE(contents(stored), QStringList({"copied later", "copied while locked"}));
+    QCOMPARE(stored.at(1).createdAt, start);
+    QCOMPARE(stored.at(0).createdAt, start + 30);
+    QCOMPARE(contents(store.items()), contents(stored));
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStoreOnDisk)

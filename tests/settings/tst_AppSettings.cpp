@@ -83,6 +83,8 @@ QMap<QString, QString> snapshot(const AppSettings& s)
         {QStringLiteral("duplicateSuppressionWindow"),
          QString::number(rawValue(s.duplicateSuppressionWindow()))},
         {QStringLiteral("previewLineCount"), QString::number(rawValue(s.previewLineCount()))},
+        {QStringLiteral("maximumItemSizeMegabytes"),
+         QString::number(rawValue(s.maximumItemSize()))},
         {QStringLiteral("themeMode"), rawValue(s.themeMode())},
         {QStringLiteral("fontSizeChoice"), rawValue(s.fontSizeChoice())},
         {QStringLiteral("accentColorChoice"), rawValue(s.accentColorChoice())},
@@ -101,6 +103,7 @@ const QMap<QString, QString>& freshInstallValues()
         {QStringLiteral("captureMode"), QStringLiteral("suppressConsecutiveDuplicates")},
         {QStringLiteral("duplicateSuppressionWindow"), QStringLiteral("15")},
         {QStringLiteral("previewLineCount"), QStringLiteral("3")},
+        {QStringLiteral("maximumItemSizeMegabytes"), QStringLiteral("0")},
         {QStringLiteral("themeMode"), QStringLiteral("system")},
         {QStringLiteral("fontSizeChoice"), QStringLiteral("medium")},
         {QStringLiteral("accentColorChoice"), QStringLiteral("yellow")},
@@ -148,6 +151,10 @@ const QMap<QString, Assignment>& assignments()
         {QStringLiteral("previewLineCount"),
          [](AppSettings& s) {
              s.setPreviewLineCount(PreviewLineCount::ten);
+         }},
+        {QStringLiteral("maximumItemSizeMegabytes"),
+         [](AppSettings& s) {
+             s.setMaximumItemSize(MaximumItemSize::fifty);
          }},
         {QStringLiteral("themeMode"),
          [](AppSettings& s) {
@@ -233,6 +240,11 @@ void TestAppSettings::loadsStoredText_data()
     QTest::newRow("preview 2 is no case") << preview << "2" << false << "3";
     QTest::newRow("preview 10") << preview << "10" << false << "10";
     QTest::newRow("preview 1") << preview << "1" << false << "1";
+    const QString largest = QStringLiteral("maximumItemSizeMegabytes");
+    QTest::newRow("largest item 10") << largest << "10" << false << "10";
+    QTest::newRow("largest item 0 is no limit") << largest << "0" << false << "0";
+    QTest::newRow("largest item 20 is no case") << largest << "20" << false << "0";
+    QTest::newRow("largest item as words") << largest << "fifty" << false << "0";
     QTest::newRow("capture record every copy") << "captureMode"
                                                << "recordEveryCopy" << false << "recordEveryCopy";
     QTest::newRow("capture unknown") << "captureMode"

@@ -59,6 +59,9 @@ CaseTable caseTable(const QString& enumeration)
     if (enumeration == QLatin1String("PreviewLineCount")) {
         return caseTable<PreviewLineCount>();
     }
+    if (enumeration == QLatin1String("MaximumItemSize")) {
+        return caseTable<MaximumItemSize>();
+    }
     if (enumeration == QLatin1String("ThemeMode")) {
         return caseTable<ThemeMode>();
     }
@@ -82,6 +85,9 @@ bool knowsRawValue(const QString& enumeration, const QString& raw)
     }
     if (enumeration == QLatin1String("PreviewLineCount")) {
         return fromRawValue<PreviewLineCount>(number).has_value();
+    }
+    if (enumeration == QLatin1String("MaximumItemSize")) {
+        return fromRawValue<MaximumItemSize>(number).has_value();
     }
     if (enumeration == QLatin1String("CaptureMode")) {
         return fromRawValue<CaptureMode>(raw).has_value();
@@ -130,6 +136,8 @@ void TestSettingsEnums::casesInPickerOrder_data()
         << QStringList{"Off", "15 Seconds", "30 Seconds", "1 Minute"};
     QTest::newRow("PreviewLineCount")
         << QStringList{"1", "3", "5", "10"} << QStringList{"1", "3", "5", "10"};
+    QTest::newRow("MaximumItemSize") << QStringList{"0", "1", "5", "10", "50"}
+                                     << QStringList{"No Limit", "1 MB", "5 MB", "10 MB", "50 MB"};
     QTest::newRow("ThemeMode")
         << QStringList{"system",          "light",           "dark",
                        "auroraBlueLight", "auroraBlueDark",  "auroraEmberLight",
@@ -175,6 +183,8 @@ void TestSettingsEnums::unknownRawValuesGiveNoCase_data()
                                           << "45";
     QTest::newRow("preview of 2 lines") << "PreviewLineCount"
                                         << "2";
+    QTest::newRow("largest item of 20 MB") << "MaximumItemSize"
+                                           << "20";
     QTest::newRow("capture in other case") << "CaptureMode"
                                            << "RecordEveryCopy";
     QTest::newRow("theme title") << "ThemeMode"

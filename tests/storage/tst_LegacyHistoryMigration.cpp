@@ -8,6 +8,10 @@
 #include <QJsonParseError>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestLegacyHistoryMigration : public QObject
 {
@@ -20,6 +24,8 @@ private Q_SLOTS:
     void migratesOnce();
     void withoutLegacyFileNothingHappens();
     void unreadableFileIsPreserved();
+    void fileThatIsNotRegularIsLeftAlone_data();
+    void fileThatIsNotRegularIsLeftAlone();
     void staleMigratedFileIsReplaced();
     void failedReplacementChangesNothing();
     void fileThatCannotBeMovedIsNotImportedAgain();
@@ -202,6 +208,39 @@ void TestLegacyHistoryMigration::unreadableFileIsPreserved()
     QVERIFY2(output.endsWith(". File preserved at " + legacyPath() + "\n"), qPrintable(output));
     QCOMPARE(output.count(u'\n'), 1);
     QVERIFY(QFileInfo(legacyPath()).isDir());
+    QCOMPARE(storedContents(), QStringList{"captured earlier"});
+}
+
+void TestLegacyHistoryMigration::fileThatIsNotRegularIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << QStringLiteral("fifo");
+    QTest::newRow("link to a device") << QStringLiteral("device");
+}
+
+void TestLegacyHistoryMigration::fileThatIsNotRegularIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(legacyPath());
+    if (kind == u"fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), legacyPath()));
+
+    std::future<QString> started = std::async(std::launch::async, [this] { return start(); });
+    if (started.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Give the blocked reader its end of file so that the test can end.
+        ::close(::open(path.constData(), O_WRONLY | O_NONBLOCK));
+        started.wait();
+        QFAIL("opening the legacy path blocked the start");
+    }
+    const QString output = started.get();
+
+    QCOMPARE(output, "[Wrenfold] JSON migration failed: Could not read " + legacyPath() +
+                         ": not a regular file. File preserved at " + legacyPath() + "\n");
+    struct stat info = {};
+    QCOMPARE(::lstat(path.constData(), &info), 0);
+    QCOMPARE(S_ISFIFO(info.st_mode) || S_ISLNK(info.st_mode), true);
     QCOMPARE(storedContents(), QStringList{"captured earlier"});
 }
 

@@ -1,6 +1,7 @@
 #include "StorageTestSupport.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void createsSchema();
     void reopeningChangesNothing();
     void upgradesDatabaseWithoutFullTextIndex();
+    void fillsFullTextIndexOfOlderTable();
+    void olderTableGainsSensitiveColumn();
     void openFailures_data();
     void openFailures();
     void filesAreForTheOwnerOnly();
@@ -55,6 +58,7 @@ private:
                                                               m_clock);
     }
     static void addDayRows();
+    void loadFixture(const QString& name) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     FixedClock m_clock;
@@ -213,6 +217,51 @@ void TestSQLiteClipboardStorageEngine::upgradesDatabaseWithoutFullTextIndex()
 
     QCOMPARE(contents(engine->loadAllItems()), QStringList({"newer row", "older row"}));
     QCOMPARE(fullTextMatches(raw, QStringLiteral("newer")), 1);
+}
+
+void TestSQLiteClipboardStorageEngine::loadFixture(const QString& name) const
+{
+    QFile script(QDir(QStringLiteral(WRENFOLD_STORAGE_FIXTURES)).filePath(name));
+    QVERIFY2(script.open(QIODevice::ReadOnly), qPrintable(script.fileName()));
+    SQLiteDatabase fixture(databasePath());
+    fixture.execute(QString::fromUtf8(script.readAll()));
+}
+
+void TestSQLiteClipboardStorageEngine::fillsFullTextIndexOfOlderTable()
+{
+    loadFixture(QStringLiteral("history-before-full-text-index.sql"));
+
+    const auto engine = openEngine();
+    SQLiteDatabase raw(databasePath());
+    checkFullTextIndex(raw);
+    QCOMPARE(fullTextMatches(raw, QStringLiteral("expired")), 2);
+
+    engine->purgeExpiredItems(30);
+    QCOMPARE(contents(engine->loadAllItems()), QStringList({"recent words"}));
+    engine->deleteItems({QUuid(QStringLiteral("0E7D1C55-4B9A-4D43-9E10-6A3F5B2C8D03"))});
+    QCOMPARE(engine->totalItemCount(), 0);
+    checkFullTextIndex(raw);
+    QCOMPARE(fullTextMatches(raw, QStringLiteral("recent")), 0);
+}
+
+void TestSQLiteClipboardStorageEngine::olderTableGainsSensitiveColumn()
+{
+    loadFixture(QStringLiteral("history-without-is-sensitive.sql"));
+
+    const auto engine = openEngine();
+    const ClipboardItem added = itemAt(QStringLiteral("captured after the upgrade"), 1718470000);
+    engine->insert(added);
+    const QUuid older(QStringLiteral("0E7D1C55-4B9A-4D43-9E10-6A3F5B2C8D11"));
+    engine->updateSensitivity({older}, true);
+
+    const QList<ClipboardItem> items = engine->loadAllItems();
+    QCOMPARE(contents(items),
+             QStringList({"captured after the upgrade", "second older row", "first older row"}));
+    QCOMPARE(items.at(0), added);
+    QCOMPARE(items.at(1).isSensitive, false);
+    QCOMPARE(items.at(2).isSensitive, true);
+    SQLiteDatabase raw(databasePath());
+    checkFullTextIndex(raw);
 }
 
 void TestSQLiteClipboardStorageEngine::openFailures_data()

@@ -1,5 +1,6 @@
 #include "storage/SQLiteDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void openFailsInMissingFolder();
     void openFailsOnFileThatIsNotADatabase();
     void opensInWalModeWithCompanionFiles();
+    void waitsBrieflyForAnotherWriter();
     void bindsEachValueKind_data();
     void bindsEachValueKind();
     void readsEachColumnKind_data();
@@ -95,6 +97,31 @@ void TestSQLiteDatabase::opensInWalModeWithCompanionFiles()
     database.execute(QStringLiteral("CREATE TABLE t (v); INSERT INTO t VALUES (1)"));
     QVERIFY(QFile::exists(databasePath + "-wal"));
     QVERIFY(QFile::exists(databasePath + "-shm"));
+}
+
+void TestSQLiteDatabase::waitsBrieflyForAnotherWriter()
+{
+    const QString databasePath = path(QStringLiteral("clipboard.db"));
+    SQLiteDatabase database(databasePath);
+    QCOMPARE(database.executeScalarInt64(QStringLiteral("PRAGMA synchronous")), 1);
+    database.execute(QStringLiteral("CREATE TABLE t (v)"));
+    SQLiteDatabase other(databasePath);
+    other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        database.executeUpdate(QStringLiteral("INSERT INTO t VALUES (1)"));
+        QFAIL("the write went through another connection's lock");
+    } catch (const SQLiteDatabaseError& error) {
+        QCOMPARE(error.reason(), QStringLiteral("database is locked"));
+    }
+    QVERIFY2(waited.elapsed() >= SQLiteDatabase::busyTimeoutMs / 2,
+             qPrintable(QString::number(waited.elapsed())));
+
+    other.execute(QStringLiteral("COMMIT"));
+    database.executeUpdate(QStringLiteral("INSERT INTO t VALUES (1)"));
+    QCOMPARE(database.executeScalarInt64(QStringLiteral("SELECT COUNT(*) FROM t")), 1);
 }
 
 void TestSQLiteDatabase::bindsEachValueKind_data()

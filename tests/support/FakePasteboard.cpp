@@ -11,16 +11,31 @@ void FakePasteboard::copyTextFromOtherApp(const QString& text)
 {
     ++m_changeCount;
     m_text = text;
+    otherAppChanged();
 }
 
 void FakePasteboard::copyNonTextFromOtherApp()
 {
     ++m_changeCount;
     m_text.reset();
+    otherAppChanged();
 }
 
 void FakePasteboard::copySecretFromOtherApp(const QString&)
 {
     ++m_changeCount;
     m_text.reset();
+    otherAppChanged();
+}
+
+bool FakePasteboard::setChangeListener(std::function<void()> listener)
+{
+    m_changeListener = std::move(listener);
+    return m_notifies;
+}
+
+void FakePasteboard::otherAppChanged()
+{
+    if (m_notifies && m_changeListener)
+        m_changeListener();
 }

@@ -15,6 +15,12 @@ public:
     std::optional<QString> text() const override { return m_text; }
     // Counts as a write of ours: raises the change count and writesByApp().
     void clearAndWriteText(const QString& text) override;
+    // Answers whether notifications were enabled before the store was built.
+    bool setChangeListener(std::function<void()> listener) override;
+
+    // From now on copies from other applications call the change listener, as
+    // a desktop clipboard with change notification does.
+    void enableChangeNotification() { m_notifies = true; }
 
     // Another application copied plain text.
     void copyTextFromOtherApp(const QString& text);
@@ -30,4 +36,8 @@ private:
     long long m_changeCount = 1;
     std::optional<QString> m_text;
     int m_writesByApp = 0;
+    bool m_notifies = false;
+    std::function<void()> m_changeListener;
+
+    void otherAppChanged();
 };

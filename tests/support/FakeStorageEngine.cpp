@@ -78,6 +78,12 @@ QString FakeStorageEngine::failureText(Operation operation)
         .arg(QLatin1String(operationName(operation)));
 }
 
+void FakeStorageEngine::failOn(Operation operation, const QString& reason)
+{
+    m_failing.insert(operation);
+    m_failureReasons.insert(operation, reason);
+}
+
 void FakeStorageEngine::failOnEverything()
 {
     for (int op = int(Operation::insert); op <= int(Operation::purgeExpiredItems); ++op) {
@@ -89,7 +95,7 @@ void FakeStorageEngine::enter(Operation operation)
 {
     m_calls.append(operation);
     if (m_failing.contains(operation)) {
-        throw StorageError(failureText(operation).toStdString());
+        throw StorageError(m_failureReasons.value(operation, failureText(operation)).toStdString());
     }
 }
 

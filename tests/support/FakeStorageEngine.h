@@ -2,6 +2,7 @@
 
 #include "core/ClipboardStorageEngine.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -53,8 +54,14 @@ public:
     // From now on `operation` throws StorageError (with failureText()) and
     // changes nothing; failNothing() undoes every such order.
     void failOn(Operation operation) { m_failing.insert(operation); }
+    // The same, with the text the database would give ("database or disk is full").
+    void failOn(Operation operation, const QString& reason);
     void failOnEverything();
-    void failNothing() { m_failing.clear(); }
+    void failNothing()
+    {
+        m_failing.clear();
+        m_failureReasons.clear();
+    }
     static QString failureText(Operation operation);
 
     // The stored rows in storage order (not sorted).
@@ -74,6 +81,7 @@ private:
     Clock& m_clock;
     QList<ClipboardItem> m_rows;
     QSet<Operation> m_failing;
+    QHash<Operation, QString> m_failureReasons;
     QList<Operation> m_calls;
     QList<int> m_purgeRetentionDays;
     qint64 m_storageSizeBytes = 0;

@@ -11,6 +11,9 @@ StoreFixtureBase::StoreFixtureBase(const Options& options)
     if (options.clipboardText) {
         m_pasteboard.copyTextFromOtherApp(*options.clipboardText);
     }
+    if (options.clipboardNotifies) {
+        m_pasteboard.enableChangeNotification();
+    }
     if (m_installShared) {
         AppSettings::setShared(&m_settings.settings());
     }

@@ -35,6 +35,8 @@ public:
         // Installs the store and the settings as ClipboardStore::shared() and
         // AppSettings::shared() for the fixture's life.
         bool installShared = false;
+        // The clipboard tells the store about changes, as on an X11 desktop.
+        bool clipboardNotifies = false;
     };
 
     virtual ~StoreFixtureBase();

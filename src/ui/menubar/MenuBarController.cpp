@@ -1,5 +1,6 @@
 #include "ui/menubar/MenuBarController.h"
 
+#include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "ui/common/Icons.h"
@@ -48,7 +49,9 @@ MenuBarController::MenuBarController(AppSettings& settings, ClipboardStore& stor
 {
     setupPopover(translucentWindows);
     observeSettings();
-    m_statusItem->setToolTip(QStringLiteral("Clipboard History"));
+    updateStatusItemToolTip();
+    connect(&m_store, &ClipboardStore::savingProblemChanged, this,
+            &MenuBarController::updateStatusItemToolTip);
     connect(m_statusItem, &QSystemTrayIcon::activated, this, &MenuBarController::statusItemClicked);
     m_statusItem->show();
     qApp->installEventFilter(this);
@@ -70,6 +73,14 @@ MenuBarController& MenuBarController::shared()
 void MenuBarController::setShared(MenuBarController* controller)
 {
     sharedController = controller;
+}
+
+void MenuBarController::updateStatusItemToolTip()
+{
+    const QString title = QStringLiteral("Clipboard History");
+    const std::optional<QString>& problem = m_store.savingProblem();
+    m_statusItem->setToolTip(problem ? title + QStringLiteral(" (not saving: ") + *problem + u')'
+                                     : title);
 }
 
 void MenuBarController::setupPopover(bool translucentWindows)

@@ -70,6 +70,7 @@ private:
     void statusItemClicked(QSystemTrayIcon::ActivationReason reason);
     void setupPopover(bool translucentWindows);
     void updateStatusItemAppearance();
+    void updateStatusItemToolTip();
     void observeSettings();
     QPoint popoverPosition() const;
 

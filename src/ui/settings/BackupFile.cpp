@@ -8,8 +8,13 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +114,31 @@ void appendItem(QByteArray& out, const ClipboardItem& item)
     out.append("\n  }");
 }
 
+// Opens `file` on `path` only when it is a regular file of at most 1 GB: a
+// pipe or device would block the read or never end, and a larger file is
+// refused before any of it is read. Opening never blocks.
+void openForReading(QFile& file, const QString& path)
+{
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw BackupFileError(std::generic_category().message(errno));
+    }
+    struct stat info = {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        throw BackupFileError("The file is not a regular file.");
+    }
+    if (info.st_size > BackupFile::maximumReadBytes) {
+        ::close(descriptor);
+        throw BackupFileError("The file is larger than 1 GB, more than a backup can hold.");
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw BackupFileError(file.errorString().toStdString());
+    }
+}
+
 } // namespace
 
 namespace BackupFile {
@@ -159,10 +189,8 @@ void write(const QString& path, const QList<ClipboardItem>& items)
 
 QByteArray read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw BackupFileError(file.errorString().toStdString());
-    }
+    QFile file;
+    openForReading(file, path);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         throw BackupFileError(file.errorString().toStdString());
@@ -172,10 +200,8 @@ QByteArray read(const QString& path)
 
 QList<ClipboardItem> readItems(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw BackupFileError(file.errorString().toStdString());
-    }
+    QFile file;
+    openForReading(file, path);
     const auto failIfUnread = [&file] {
         if (file.error() != QFileDevice::NoError) {
             throw BackupFileError(file.errorString().toStdString());

@@ -28,6 +28,12 @@ QString fileName(const QDateTime& localTime);
 // the user alone; on failure an existing file there is left as it was.
 void write(const QString& path, const QList<ClipboardItem>& items);
 
+// The largest backup read at all: a larger file is refused before a byte of
+// it is read, so a hostile file cannot take the process's memory.
+inline constexpr qint64 maximumReadBytes = qint64(1) << 30;
+
+// The file's bytes. Only a regular file up to maximumReadBytes is read; a
+// named pipe or device is refused without waiting on it.
 QByteArray read(const QString& path);
 
 // The file's items, decoded while it is read (see ClipboardItemArrayDecoder).

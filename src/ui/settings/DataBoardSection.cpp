@@ -49,6 +49,11 @@ DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& 
     previewLines->setObjectName(QStringLiteral("previewLineCountPicker"));
     addRow(QStringLiteral("Preview Lines"), previewLines);
 
+    auto* largestItem = makePicker<MaximumItemSize>();
+    largestItem->setObjectName(QStringLiteral("maximumItemSizePicker"));
+    addRow(QStringLiteral("Largest Item"), largestItem);
+    addHelpText(QStringLiteral("Copies larger than this are not recorded."));
+
     bindPicker(captureMode, settings, &AppSettings::captureMode, &AppSettings::setCaptureMode,
                &AppSettings::captureModeChanged);
     bindPicker(suppressionWindow, settings, &AppSettings::duplicateSuppressionWindow,
@@ -56,6 +61,8 @@ DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& 
                &AppSettings::duplicateSuppressionWindowChanged);
     bindPicker(previewLines, settings, &AppSettings::previewLineCount,
                &AppSettings::setPreviewLineCount, &AppSettings::previewLineCountChanged);
+    bindPicker(largestItem, settings, &AppSettings::maximumItemSize,
+               &AppSettings::setMaximumItemSize, &AppSettings::maximumItemSizeChanged);
 
     showCaptureModeRows();
     connect(&m_settings, &AppSettings::captureModeChanged, this,

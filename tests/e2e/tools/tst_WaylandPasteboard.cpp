@@ -201,7 +201,7 @@ private Q_SLOTS:
 
         QVERIFY(copy("next"));
         QTRY_COMPARE_WITH_TIMEOUT(pasteboard->text(), QStringLiteral("next"),
-                                  int(ClipboardReadLimits::defaultStallTimeout.count() / 2));
+                                  int(ClipboardReadLimits::dataTimeout.count() / 2));
         QCOMPARE(pasteboard->changeCount(), 1);
     }
 

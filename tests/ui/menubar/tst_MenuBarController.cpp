@@ -1,6 +1,7 @@
 #include "FakePasteSender.h"
 #include "TestStoreFixture.h"
 #include "settings/AppSettings.h"
+#include "storage/SQLiteDatabase.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/MenuBarPopoverView.h"
 #include "ui/menubar/MenuBarPreviewPanelController.h"
@@ -56,6 +57,7 @@ class TestMenuBarController : public QObject
 
 private Q_SLOTS:
     void trayIconHasTooltipIconAndNoMenu();
+    void tooltipSaysWhyCopiesAreNotSaved();
     void onlyThePrimaryButtonToggles_data();
     void onlyThePrimaryButtonToggles();
     void popoverOpensAsAFocusedPopupAndClosesOnToggle();
@@ -77,6 +79,22 @@ void TestMenuBarController::trayIconHasTooltipIconAndNoMenu()
     QCOMPARE(tray.controller.statusItem().toolTip(), "Clipboard History");
     QVERIFY(!tray.controller.statusItem().icon().isNull());
     QCOMPARE(tray.controller.statusItem().contextMenu(), nullptr);
+}
+
+void TestMenuBarController::tooltipSaysWhyCopiesAreNotSaved()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture);
+    {
+        SQLiteDatabase shell(fixture.databasePath());
+        shell.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("copied while locked"));
+        fixture.store().pollClipboard();
+        QCOMPARE(tray.controller.statusItem().toolTip(),
+                 "Clipboard History (not saving: database is locked)");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(tray.controller.statusItem().toolTip(), "Clipboard History", 5000);
+    QCOMPARE(fixture.store().totalItemCount(), 1);
 }
 
 void TestMenuBarController::onlyThePrimaryButtonToggles_data()

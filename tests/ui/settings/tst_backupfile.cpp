@@ -62,6 +62,8 @@ private Q_SLOTS:
     void failedWriteLeavesTheExistingFile();
     void readingReportsWhatWentWrong_data();
     void readingReportsWhatWentWrong();
+    void refusesWhatIsNoBackupBeforeReading_data();
+    void refusesWhatIsNoBackupBeforeReading();
 };
 
 void TestBackupFile::fileNameUsesTheLocalTime_data()
@@ -217,6 +219,45 @@ void TestBackupFile::readingReportsWhatWentWrong()
         QFAIL("reading succeeded");
     } catch (const BackupFileError& error) {
         QVERIFY(!QString::fromUtf8(error.what()).trimmed().isEmpty());
+    }
+}
+
+void TestBackupFile::refusesWhatIsNoBackupBeforeReading_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("over 1 GB") << "large"
+                               << "The file is larger than 1 GB, more than a backup can hold.";
+    QTest::newRow("named pipe") << "fifo"
+                                << "The file is not a regular file.";
+}
+
+void TestBackupFile::refusesWhatIsNoBackupBeforeReading()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("backup.json");
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        // Sparse: it takes no room on the disk.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(BackupFile::maximumReadBytes + 1));
+    }
+    // Both the whole read and the streamed import read check first.
+    try {
+        BackupFile::read(path);
+        QFAIL("reading succeeded");
+    } catch (const BackupFileError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
+    }
+    try {
+        BackupFile::readItems(path);
+        QFAIL("reading the items succeeded");
+    } catch (const BackupFileError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), message);
     }
 }
 

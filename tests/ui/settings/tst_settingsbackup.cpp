@@ -3,6 +3,7 @@
 #include "TestStoreFixture.h"
 #include "core/ClipboardItemJson.h"
 #include "core/ClipboardStore.h"
+#include "storage/SQLiteDatabase.h"
 #include "ui/settings/BackupSection.h"
 #include "ui/settings/SettingsView.h"
 
@@ -437,10 +438,17 @@ void TestSettingsBackup::importRunsBesideTheUserInterface()
 {
     RealBackup f;
     f.store.seed({f.store.makeItem("replaced")});
-    // A pipe holds the import at its first read until the test writes the file.
-    const QString pipe = f.path("slow.json");
-    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    f.chooser.openAnswer = pipe;
+    // Another program's write lock holds the import at its replace until the
+    // test lets go of it.
+    const ClipboardItem imported = f.store.makeItem("imported", 3600);
+    const QString path = f.path("held.json");
+    QFile backup(path);
+    QVERIFY(backup.open(QIODevice::WriteOnly));
+    backup.write(QJsonDocument(ClipboardItemJson::encodeArray({imported})).toJson());
+    backup.close();
+    SQLiteDatabase otherProgram(f.store.databasePath());
+    otherProgram.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    f.chooser.openAnswer = path;
     auto* importButton = f.view.findChild<QPushButton*>(QStringLiteral("importButton"));
     QWidget* progressRow =
         f.view.findChild<QProgressBar*>(QStringLiteral("backupProgress"))->parentWidget();
@@ -457,11 +465,7 @@ void TestSettingsBackup::importRunsBesideTheUserInterface()
     QCOMPARE(f.view.bannerMessage(), QString());
     QCOMPARE(f.store.store().totalItemCount(), 1);
 
-    const ClipboardItem imported = f.store.makeItem("imported", 3600);
-    QFile writer(pipe);
-    QVERIFY(writer.open(QIODevice::WriteOnly));
-    writer.write(QJsonDocument(ClipboardItemJson::encodeArray({imported})).toJson());
-    writer.close();
+    otherProgram.execute(QStringLiteral("COMMIT"));
     f.waitUntilDone();
 
     QCOMPARE(f.view.bannerMessage(), QStringLiteral("History imported successfully."));

@@ -42,6 +42,8 @@ QString currentValue(const AppSettings& settings, const QString& key)
         return QString::number(rawValue(settings.duplicateSuppressionWindow()));
     if (key == u"previewLineCount")
         return QString::number(rawValue(settings.previewLineCount()));
+    if (key == u"maximumItemSizeMegabytes")
+        return QString::number(rawValue(settings.maximumItemSize()));
     if (key == u"themeMode")
         return rawValue(settings.themeMode());
     if (key == u"fontSizeChoice")
@@ -159,6 +161,10 @@ void TestSettingsView::eachControlChangesItsSettingAndTheFile_data()
                                    << "10"
                                    << "previewLineCount"
                                    << "10";
+    QTest::newRow("largest item") << "maximumItemSizePicker"
+                                  << "10 MB"
+                                  << "maximumItemSizeMegabytes"
+                                  << "10";
     QTest::newRow("theme") << "themeModePicker"
                            << "Aurora Ember Dark"
                            << "themeMode"
