@@ -457,8 +457,10 @@ def _stop(process, timeout=5):
             stream.close()
 
 
-def main(namespace):
-    """Runs the named test functions of a test file, each in its own session."""
+def main(namespace, session_class=None):
+    """Runs the named test functions of a test file, each in its own session
+    (a Session, or the given subclass of it)."""
+    session_class = session_class or Session
     parser = argparse.ArgumentParser()
     parser.add_argument("--wrenfold", help="path of the wrenfold binary")
     parser.add_argument("--tools", help="folder holding clipboard_offer and other test tools")
@@ -478,7 +480,7 @@ def main(namespace):
             continue
         started = time.monotonic()
         try:
-            with Session(args.wrenfold, args.tools, args.keep) as session:
+            with session_class(args.wrenfold, args.tools, args.keep) as session:
                 function(session)
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
         except Exception:

@@ -29,14 +29,9 @@ only root can enter).
 A test file ends with `wayland_harness.main(globals())`.
 """
 
-import argparse
 import os
 import shutil
-import signal
 import subprocess
-import sys
-import time
-import traceback
 
 import harness
 from harness import HarnessError, check
@@ -236,31 +231,5 @@ class WaylandSession(harness.Session):
 
 
 def main(namespace):
-    """Runs the named test functions, each in its own session."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--wrenfold", help="path of the wrenfold binary")
-    parser.add_argument("--tools", help="folder holding the test tools")
-    parser.add_argument("--keep", action="store_true", help="keep the session folder")
-    parser.add_argument("tests", nargs="*", help="test functions to run (default: all)")
-    args = parser.parse_args()
-    names = args.tests or sorted(n for n in namespace if n.startswith("test_"))
-
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
-    failed = 0
-    for name in names:
-        function = namespace.get(name)
-        if function is None:
-            print(f"FAIL {name}: no such test")
-            failed += 1
-            continue
-        started = time.monotonic()
-        try:
-            with WaylandSession(args.wrenfold, args.tools, args.keep) as session:
-                function(session)
-            print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
-        except Exception:
-            failed += 1
-            print(f"FAIL {name}")
-            traceback.print_exc(file=sys.stdout)
-        sys.stdout.flush()
-    return sys.exit(1 if failed else 0)
+    """Runs the named test functions, each in its own Wayland session."""
+    harness.main(namespace, WaylandSession)

@@ -1,11 +1,10 @@
 #include "../WidgetBenchmarkMain.h"
+#include "BackupAnswers.h"
 #include "BackupWait.h"
 #include "SampleTexts.h"
 #include "TestStoreFixture.h"
 #include "core/ClipboardItemJson.h"
 #include "core/ClipboardStore.h"
-#include "ui/settings/BackupFileChooser.h"
-#include "ui/settings/ConfirmationPrompter.h"
 #include "ui/settings/SettingsView.h"
 
 #include <QFile>
@@ -24,23 +23,6 @@ namespace {
 
 constexpr int dayCount = 366;
 constexpr int textBlock = 10'000;
-
-class FixedChooser final : public BackupFileChooser
-{
-public:
-    explicit FixedChooser(QString path) : m_path(std::move(path)) {}
-    QString getSaveFileName(QWidget*, const QString&) override { return m_path; }
-    QString getOpenFileName(QWidget*) override { return m_path; }
-
-private:
-    QString m_path;
-};
-
-class AlwaysYes final : public ConfirmationPrompter
-{
-public:
-    bool confirm(QWidget*, const Confirmation&) override { return true; }
-};
 
 TestStoreFixture::Options keepingAYear()
 {

@@ -1,10 +1,9 @@
 #include "../WidgetBenchmarkMain.h"
+#include "BackupAnswers.h"
 #include "BackupWait.h"
 #include "TestStoreFixture.h"
 #include "core/ClipboardStore.h"
 #include "ui/settings/BackupFile.h"
-#include "ui/settings/BackupFileChooser.h"
-#include "ui/settings/ConfirmationPrompter.h"
 #include "ui/settings/SettingsView.h"
 
 #include <QApplication>
@@ -17,23 +16,6 @@
 namespace {
 
 constexpr int itemCount = 100'000;
-
-class FixedChooser final : public BackupFileChooser
-{
-public:
-    explicit FixedChooser(QString path) : m_path(std::move(path)) {}
-    QString getSaveFileName(QWidget*, const QString&) override { return m_path; }
-    QString getOpenFileName(QWidget*) override { return m_path; }
-
-private:
-    QString m_path;
-};
-
-class AlwaysYes final : public ConfirmationPrompter
-{
-public:
-    bool confirm(QWidget*, const Confirmation&) override { return true; }
-};
 
 // Texts of the lengths people copy: words, sentences, links, a few long
 // snippets, with some non-ASCII characters and line breaks.
