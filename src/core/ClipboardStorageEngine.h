@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QUuid>
 #include <memory>
+#include <optional>
 
 // Where the history is kept. Every operation that touches the database may throw
 // StorageError (see StorageError.h); none of them retries.
@@ -16,7 +17,10 @@ public:
     virtual ~ClipboardStorageEngine() = default;
 
     virtual void insert(const ClipboardItem& item) = 0;
+    // Newest first, as lists show them (ClipboardItem::shownPart()).
     virtual QList<ClipboardItem> loadRecentItems(int limit) = 0;
+    // The whole text of the item; nothing when there is no such item.
+    virtual std::optional<QString> loadContent(const QUuid& id) = 0;
     // Items of the local day that contains `date`, newest first.
     virtual QList<ClipboardItem> loadItems(const QDateTime& date) = 0;
     virtual QList<ClipboardItem> loadAllItems() = 0;

@@ -4,6 +4,7 @@
 #include "core/ClipboardStorageEngine.h"
 #include "core/Clock.h"
 #include "core/Pasteboard.h"
+#include "core/SearchRule.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
@@ -260,7 +261,7 @@ void ClipboardStore::add(const QString& content)
         return;
     }
     const double now = m_clock.now();
-    m_lastAcceptedContent = trimmed;
+    m_lastAcceptedContent.emplace(trimmed);
     m_lastAcceptedAt = now;
     const ClipboardItem item = ClipboardItem::create(trimmed, now);
     if (m_bulkOperationsRunning > 0) {
@@ -275,6 +276,9 @@ void ClipboardStore::add(const QString& content)
             purge();
         }
         refreshItems();
+        return;
+    }
+    if (item.content.size() >= backgroundWriteLength && writeInBackground(item)) {
         return;
     }
     try {
@@ -344,8 +348,39 @@ void ClipboardStore::setSavingProblem(const std::optional<QString>& problem)
 
 void ClipboardStore::copyToPasteboard(const ClipboardItem& item)
 {
-    m_pasteboard.clearAndWriteText(item.content);
+    const std::optional<ClipboardItem> whole = withFullContent(item);
+    if (!whole) {
+        // Only the start of the text is at hand: copying that would lose the rest.
+        writeLine(QStringLiteral("[Wrenfold] Could not read the item to copy"));
+        return;
+    }
+    m_pasteboard.clearAndWriteText(whole->content);
     m_lastChangeCount = m_pasteboard.changeCount();
+}
+
+std::optional<ClipboardItem> ClipboardStore::withFullContent(const ClipboardItem& item)
+{
+    if (!item.isContentCut) {
+        return item;
+    }
+    const std::optional<QString> content =
+        readOr(std::optional<QString>{}, [&] { return m_storageEngine->loadContent(item.id); });
+    if (!content) {
+        return std::nullopt;
+    }
+    return ClipboardItem{item.id, *content, item.createdAt, item.isSensitive, false};
+}
+
+bool ClipboardStore::matches(const ClipboardItem& item, const QString& normalizedQuery)
+{
+    if (SearchRule::matches(item.content, normalizedQuery)) {
+        return true;
+    }
+    if (!item.isContentCut) {
+        return false;
+    }
+    const std::optional<ClipboardItem> whole = withFullContent(item);
+    return whole && SearchRule::matches(whole->content, normalizedQuery);
 }
 
 QList<ClipboardItem> ClipboardStore::items(const QDateTime& day)
@@ -482,7 +517,7 @@ void ClipboardStore::clearAllInBackground(BulkFinished finished)
         std::move(finished));
 }
 
-void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
+bool ClipboardStore::ensureBulkWorker()
 {
     if (!m_bulkWorker) {
         try {
@@ -491,9 +526,43 @@ void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
                 m_bulkWorker = std::make_unique<BulkHistoryWorker>(std::move(connection));
             }
         } catch (const StorageError&) {
-            // The job then runs here, on the store's own connection.
+            // Jobs then run here, on the store's own connection.
         }
     }
+    return m_bulkWorker != nullptr;
+}
+
+bool ClipboardStore::writeInBackground(const ClipboardItem& item)
+{
+    if (!ensureBulkWorker()) {
+        return false;
+    }
+    // Copies captured meanwhile wait behind this one, as behind any bulk job.
+    const int retentionDays = rawValue(m_settings.retentionPeriod());
+    runBulkOperation(
+        [item, retentionDays](ClipboardStorageEngine& engine) {
+            try {
+                engine.insert(item);
+            } catch (const StorageError&) {
+                // The reason is learnt again when the waiting copies are written.
+                return BulkOutcome{false, std::nullopt, {}, item};
+            }
+            bool purgedNothing = false;
+            absorbFailure([&] {
+                engine.purgeExpiredItems(retentionDays);
+                purgedNothing = engine.lastPurgeCount() == 0;
+            });
+            return BulkOutcome{true, std::nullopt,
+                               purgedNothing ? HistoryChange::adding(item) : HistoryChange(),
+                               std::nullopt};
+        },
+        [](const std::optional<QString>&) {});
+    return true;
+}
+
+void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
+{
+    ensureBulkWorker();
     if (++m_bulkOperationsRunning == 1) {
         Q_EMIT bulkOperationRunningChanged(true);
     }
@@ -515,13 +584,18 @@ void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
 void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished)
 {
     --m_bulkOperationsRunning;
+    HistoryChange change = outcome.change;
+    if (outcome.unsaved) {
+        keepForLater(*outcome.unsaved);
+    }
     bool changed = outcome.changedHistory;
     if (m_bulkOperationsRunning == 0 && writePendingItems()) {
         purge();
         changed = true;
+        change = {};
     }
     if (changed) {
-        refreshItems();
+        refreshItems(std::move(change));
     }
     if (m_bulkOperationsRunning == 0) {
         Q_EMIT bulkOperationRunningChanged(false);
@@ -538,7 +612,7 @@ bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
     if (window == 0 || !m_lastAcceptedContent || !m_lastAcceptedAt) {
         return false;
     }
-    if (content.trimmed() != *m_lastAcceptedContent) {
+    if (!m_lastAcceptedContent->matches(content.trimmed())) {
         return false;
     }
     // A clock set back gives a negative span, which counts as within the window.
@@ -549,8 +623,25 @@ void ClipboardStore::refreshItems(HistoryChange change)
 {
     Q_EMIT aboutToChange();
     m_lastChange = std::move(change);
-    m_items = readOr(QList<ClipboardItem>{},
-                     [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
+    if (!m_lastChange.needsFullReload && m_lastChange.removed.isEmpty()) {
+        // A capture that purged nothing: the newest items are known without
+        // reading them again, which spares reading the large ones among them.
+        for (const ClipboardItem& added : std::as_const(m_lastChange.added)) {
+            // In time order, as the database lists them, even after the clock
+            // was set back.
+            const auto place =
+                std::find_if(m_items.begin(), m_items.end(), [&](const ClipboardItem& shown) {
+                    return shown.createdAt <= added.createdAt;
+                });
+            m_items.insert(place, added.shownPart());
+        }
+        if (m_items.size() > publishedItemLimit) {
+            m_items.resize(publishedItemLimit);
+        }
+    } else {
+        m_items = readOr(QList<ClipboardItem>{},
+                         [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
+    }
     Q_EMIT itemsChanged();
 }
 

@@ -106,8 +106,26 @@ void SQLiteClipboardStorageEngine::insert(const ClipboardItem& item)
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadRecentItems(int limit)
 {
-    return executeItemQuery(selectColumns + QStringLiteral("ORDER BY created_at DESC\nLIMIT ?"),
-                            {SQLiteValue::integer(limit)});
+    // substr() counts characters as ClipboardItem::shownPart() does. Comparing
+    // the cut with the whole text, rather than counting with length(), stays
+    // right for a text that holds a NUL character, where length() stops.
+    return executeItemQuery(
+        QStringLiteral("SELECT id, substr(content, 1, ?1) AS content,\n"
+                       "substr(content, 1, ?1) <> content AS is_content_cut,\n"
+                       "created_at, is_sensitive\n"
+                       "FROM clipboard_items\n"
+                       "ORDER BY created_at DESC\nLIMIT ?2"),
+        {SQLiteValue::integer(ClipboardItem::shownContentLength), SQLiteValue::integer(limit)});
+}
+
+std::optional<QString> SQLiteClipboardStorageEngine::loadContent(const QUuid& id)
+{
+    const QList<SQLiteRow> rows =
+        m_db.executeQuery(QStringLiteral("SELECT content FROM clipboard_items WHERE id = ?"),
+                          {SQLiteValue::text(uuidText(id))});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().text(QStringLiteral("content"));
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItems(const QDateTime& date)
