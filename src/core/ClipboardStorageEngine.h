@@ -41,6 +41,10 @@ public:
     // How many items the last purge deleted; -1 when the engine cannot tell.
     virtual qint64 lastPurgeCount() const { return -1; }
 
+    // Gives back the memory the engine's caches hold but do not need now, as
+    // after writing a long text. Never throws.
+    virtual void releaseMemory() {}
+
     // A second connection to the same history, for long jobs run on another
     // thread; null when the engine offers none, and the jobs then run on this
     // one. Throws StorageError when the connection cannot be opened.

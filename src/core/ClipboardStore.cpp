@@ -19,6 +19,10 @@
 #include <cstdio>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 ClipboardStore* sharedStore = nullptr;
@@ -106,6 +110,22 @@ void sortNewestFirst(QList<ClipboardItem>& items)
     std::stable_sort(
         items.begin(), items.end(),
         [](const ClipboardItem& a, const ClipboardItem& b) { return a.createdAt > b.createdAt; });
+}
+
+// glibc keeps the memory that reading, writing and indexing a long text freed
+// in its heaps, the worker thread's above all, until it is asked to give it
+// back; a freed long text would otherwise stay in the process's footprint.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+qsizetype cutItemCount(const QList<ClipboardItem>& items)
+{
+    return std::count_if(items.begin(), items.end(),
+                         [](const ClipboardItem& item) { return item.isContentCut; });
 }
 
 QString describe(const std::exception& error)
@@ -552,6 +572,7 @@ bool ClipboardStore::writeInBackground(const ClipboardItem& item)
                 engine.purgeExpiredItems(retentionDays);
                 purgedNothing = engine.lastPurgeCount() == 0;
             });
+            engine.releaseMemory();
             return BulkOutcome{true, std::nullopt,
                                purgedNothing ? HistoryChange::adding(item) : HistoryChange(),
                                std::nullopt};
@@ -597,6 +618,7 @@ void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkF
     if (changed) {
         refreshItems(std::move(change));
     }
+    releaseFreedMemory();
     if (m_bulkOperationsRunning == 0) {
         Q_EMIT bulkOperationRunningChanged(false);
     }
@@ -622,6 +644,7 @@ bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
 void ClipboardStore::refreshItems(HistoryChange change)
 {
     Q_EMIT aboutToChange();
+    const qsizetype cutItemsBefore = cutItemCount(m_items);
     m_lastChange = std::move(change);
     if (!m_lastChange.needsFullReload && m_lastChange.removed.isEmpty()) {
         // A capture that purged nothing: the newest items are known without
@@ -641,6 +664,9 @@ void ClipboardStore::refreshItems(HistoryChange change)
     } else {
         m_items = readOr(QList<ClipboardItem>{},
                          [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
+    }
+    if (cutItemCount(m_items) < cutItemsBefore) {
+        releaseFreedMemory();
     }
     Q_EMIT itemsChanged();
 }

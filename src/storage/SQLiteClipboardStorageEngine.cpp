@@ -253,6 +253,16 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
     m_lastPurgeCount = m_db.changes();
 }
 
+void SQLiteClipboardStorageEngine::releaseMemory()
+{
+    // The worker's large page cache keeps every page of a long text it wrote.
+    try {
+        m_db.execute(QStringLiteral("PRAGMA shrink_memory"));
+    } catch (const StorageError&) {
+        // Memory stays as it was; nothing else depends on it.
+    }
+}
+
 std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorkerConnection()
 {
     auto engine =
