@@ -21,7 +21,8 @@ public:
     virtual QList<ClipboardItem> loadRecentItems(int limit) = 0;
     // The whole text of the item; nothing when there is no such item.
     virtual std::optional<QString> loadContent(const QUuid& id) = 0;
-    // Items of the local day that contains `date`, newest first.
+    // Items of the local day that contains `date`, newest first, as lists show
+    // them.
     virtual QList<ClipboardItem> loadItems(const QDateTime& date) = 0;
     virtual QList<ClipboardItem> loadAllItems() = 0;
     virtual void deleteItems(const QSet<QUuid>& ids) = 0;

@@ -311,7 +311,7 @@ void ClipboardStore::add(const QString& content)
         return;
     }
     const bool purgedNothing = purge() == 0;
-    refreshItems(purgedNothing ? HistoryChange::adding(item) : HistoryChange());
+    refreshItems(purgedNothing ? HistoryChange::adding(item.shownPart()) : HistoryChange());
 }
 
 void ClipboardStore::keepForLater(const ClipboardItem& item)
@@ -574,7 +574,8 @@ bool ClipboardStore::writeInBackground(const ClipboardItem& item)
             });
             engine.releaseMemory();
             return BulkOutcome{true, std::nullopt,
-                               purgedNothing ? HistoryChange::adding(item) : HistoryChange(),
+                               purgedNothing ? HistoryChange::adding(item.shownPart())
+                                             : HistoryChange(),
                                std::nullopt};
         },
         [](const std::optional<QString>&) {});

@@ -93,6 +93,7 @@ public:
     // SearchRule::normalizedQuery().
     bool matches(const ClipboardItem& item, const QString& normalizedQuery);
 
+    // As lists show them (ClipboardItem::shownPart()), as is recentItems().
     QList<ClipboardItem> items(const QDateTime& day);
     QList<QDateTime> dayBuckets();
     qint64 itemCount(const QDateTime& day);

@@ -20,6 +20,21 @@ namespace {
 const QString selectColumns = QStringLiteral("SELECT id, content, created_at, is_sensitive\n"
                                              "FROM clipboard_items\n");
 
+// The columns of items as lists show them (ClipboardItem::shownPart()), with
+// shownLength() as the first parameter; later plain "?" marks number on from
+// it. substr() counts characters as shownPart() does. Comparing the cut with
+// the whole text, rather than counting with length(), stays right for a text
+// that holds a NUL character, where length() stops.
+const QString shownColumns = QStringLiteral("SELECT id, substr(content, 1, ?1) AS content,\n"
+                                            "substr(content, 1, ?1) <> content AS is_content_cut,\n"
+                                            "created_at, is_sensitive\n"
+                                            "FROM clipboard_items\n");
+
+SQLiteValue shownLength()
+{
+    return SQLiteValue::integer(ClipboardItem::shownContentLength);
+}
+
 QString uuidText(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -106,16 +121,8 @@ void SQLiteClipboardStorageEngine::insert(const ClipboardItem& item)
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadRecentItems(int limit)
 {
-    // substr() counts characters as ClipboardItem::shownPart() does. Comparing
-    // the cut with the whole text, rather than counting with length(), stays
-    // right for a text that holds a NUL character, where length() stops.
-    return executeItemQuery(
-        QStringLiteral("SELECT id, substr(content, 1, ?1) AS content,\n"
-                       "substr(content, 1, ?1) <> content AS is_content_cut,\n"
-                       "created_at, is_sensitive\n"
-                       "FROM clipboard_items\n"
-                       "ORDER BY created_at DESC\nLIMIT ?2"),
-        {SQLiteValue::integer(ClipboardItem::shownContentLength), SQLiteValue::integer(limit)});
+    return executeItemQuery(shownColumns + QStringLiteral("ORDER BY created_at DESC\nLIMIT ?"),
+                            {shownLength(), SQLiteValue::integer(limit)});
 }
 
 std::optional<QString> SQLiteClipboardStorageEngine::loadContent(const QUuid& id)
@@ -133,10 +140,10 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItems(const QDateTime& da
     const std::optional<DayRange> range = dayRange(date);
     if (!range)
         return {};
-    return executeItemQuery(selectColumns +
-                                QStringLiteral("WHERE created_at >= ? AND created_at < ?\n"
-                                               "ORDER BY created_at DESC"),
-                            rangeParameters(range->first, range->second));
+    return executeItemQuery(
+        shownColumns + QStringLiteral("WHERE created_at >= ? AND created_at < ?\n"
+                                      "ORDER BY created_at DESC"),
+        QList<SQLiteValue>{shownLength()} + rangeParameters(range->first, range->second));
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadAllItems()

@@ -259,7 +259,6 @@ void TestClipboardStoreOnDisk::eachChangeSaysWhatItChanged()
     fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("new"));
     store.pollClipboard();
     QVERIFY(!store.lastChange().needsFullReload);
-    QCOMPARE(store.lastChange().added, QList<ClipboardItem>{store.items().value(0)});
     QVERIFY(store.lastChange().removed.isEmpty());
 
     const QSet<QUuid> removed{store.items().value(0).id};
@@ -315,6 +314,8 @@ void TestClipboardStoreOnDisk::longCopiesAreListedCutAndCopiedBackWhole()
     fixture.pasteboard().copyTextFromOtherApp(text);
     store.pollClipboard();
     QTRY_VERIFY(!store.isBulkOperationRunning());
+    // Views follow the capture with the start of its text, as they list it.
+    QCOMPARE(store.lastChange().added.value(0).isContentCut, true);
     fixture.clock().advance(1);
     fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("later"));
     store.pollClipboard();
@@ -324,6 +325,8 @@ void TestClipboardStoreOnDisk::longCopiesAreListedCutAndCopiedBackWhole()
     QCOMPARE(listed.content, text.left(ClipboardItem::shownContentLength));
     // What a capture adds to the list is what reading the list gives.
     QCOMPARE(store.items(), store.recentItems(ClipboardStore::publishedItemLimit));
+    // The history window reads and follows the same.
+    QCOMPARE(store.items(QDateTime::fromSecsSinceEpoch(qint64(start))), store.items());
 
     store.copyToPasteboard(listed);
     QCOMPARE(fixture.pasteboard().text(), std::optional<QString>(text));

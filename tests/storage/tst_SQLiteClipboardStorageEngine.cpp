@@ -398,6 +398,8 @@ void TestSQLiteClipboardStorageEngine::recentItemsHoldTheStartOfLongTexts()
     QCOMPARE(listed.content, shown);
     QCOMPARE(listed.isContentCut, isCut);
     QCOMPARE(listed, item.shownPart());
+    QCOMPARE(engine->loadItems(QDateTime::fromSecsSinceEpoch(1)),
+             QList<ClipboardItem>{item.shownPart()});
     QCOMPARE(engine->loadContent(item.id), std::optional<QString>(text));
     QCOMPARE(engine->loadContent(QUuid::createUuid()), std::nullopt);
 }

@@ -142,7 +142,7 @@ QList<ClipboardItem> FakeStorageEngine::loadItems(const QDateTime& date)
     QList<ClipboardItem> result;
     for (const ClipboardItem& item : newestFirst()) {
         if (inRange(item, range)) {
-            result.append(item);
+            result.append(item.shownPart());
         }
     }
     return result;

@@ -218,6 +218,7 @@ private Q_SLOTS:
     void emptyHistoryShowsBothEmptyStates();
     void search_data();
     void search();
+    void searchFindsALongItemPastItsStart();
     void typingInTheSearchFieldFiltersAtOnce();
     void searchSeesEveryChangeOfTheStore();
 
@@ -337,6 +338,22 @@ void TestHistoryBrowser::search()
         QCOMPARE(browser.text("dayCount"), HistoryLabels::countLabel(items.size()));
         QCOMPARE(browser.find<QAbstractButton>("selectButton")->isEnabled(), !items.isEmpty());
     }
+}
+
+void TestHistoryBrowser::searchFindsALongItemPastItsStart()
+{
+    QList<ClipboardItem> items = threeDays();
+    const QString longText = QStringLiteral("long start ") +
+                             QString(ClipboardItem::shownContentLength, u'x') +
+                             QStringLiteral(" hidden tail");
+    items.append(itemAt(longText, localTime(3, 5, 10)));
+    Browser browser(items);
+
+    browser.search(QStringLiteral("HIDDEN tail"));
+
+    QCOMPARE(browser.dayLabels(), QStringList{march5});
+    QCOMPARE(browser.shownContents().size(), 1);
+    QVERIFY(browser.shownContents().first().startsWith(QStringLiteral("long start")));
 }
 
 void TestHistoryBrowser::typingInTheSearchFieldFiltersAtOnce()
