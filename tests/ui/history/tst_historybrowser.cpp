@@ -237,6 +237,7 @@ private Q_SLOTS:
     void selectionOfAnOlderDaySurvivesAChangeOfTheDayList();
 
     void doubleClickOpensTheSheetOutsideSelectionModeOnly();
+    void theSheetShowsTheWholeTextOfALongItem();
     void sensitiveItemNeverShowsItsText();
     void copyButtonPutsTheTextOnTheClipboardWithoutANewItem();
     void eachCopyClickEndsItsOwnConfirmation();
@@ -685,6 +686,22 @@ void TestHistoryBrowser::doubleClickOpensTheSheetOutsideSelectionModeOnly()
     QVERIFY(browser.view->presentedSheet() == nullptr);
     // A double click is one event: it neither opens nor toggles.
     QVERIFY(browser.controller().selectedItemIDs().isEmpty());
+}
+
+void TestHistoryBrowser::theSheetShowsTheWholeTextOfALongItem()
+{
+    const QString longText =
+        QString(ClipboardItem::shownContentLength, u'x') + QStringLiteral(" and the rest");
+    Browser browser({itemAt(longText, localTime(3, 6, 12))});
+    const QString listed = longText.left(ClipboardItem::shownContentLength);
+    QCOMPARE(browser.shownContents(), QStringList{listed});
+
+    browser.doubleClick(listed);
+    ClipboardDetailSheet* sheet = browser.view->presentedSheet();
+    QVERIFY(sheet != nullptr);
+    // The sheet has the whole text to show, in blocks as it is scrolled.
+    QCOMPARE(sheet->item(), browser.storedItem(longText));
+    QVERIFY(!sheet->item().isContentCut);
 }
 
 void TestHistoryBrowser::sensitiveItemNeverShowsItsText()
