@@ -5,17 +5,19 @@
 #include "settings/LoginItemService.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
-// What a large copy costs once its text has been read: the capture step on
-// the user-interface thread (the longest the event loop waits, and the time
-// until the item is stored, which are the same step), and the resident memory
-// after it and after the item is deleted.
+// What a large copy costs once its text has been read: the longest the event
+// loop waits while it is captured and written, the time until it is stored and
+// listed, and the resident memory after it and after the item is deleted.
 
 namespace {
 
@@ -90,6 +92,43 @@ struct Store
         store->add(text);
         return double(step.nsecsElapsed()) / 1e6;
     }
+
+    struct Capture
+    {
+        double longestStallMs = 0;
+        double storedMs = 0;
+    };
+
+    // Captures the text and runs the event loop until the store lists it,
+    // timing the gaps between beats of a 1 ms timer.
+    Capture addAndWait(const QString& text)
+    {
+        Capture capture;
+        QElapsedTimer clockTime;
+        clockTime.start();
+        QElapsedTimer sinceBeat;
+        sinceBeat.start();
+        QEventLoop loop;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(1);
+        QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+            capture.longestStallMs =
+                std::max(capture.longestStallMs, double(sinceBeat.nsecsElapsed()) / 1e6);
+            sinceBeat.restart();
+            if (!store->items().isEmpty() && store->items().first().isContentCut &&
+                !store->isBulkOperationRunning()) {
+                capture.storedMs = double(clockTime.nsecsElapsed()) / 1e6;
+                loop.quit();
+            }
+        });
+        beat.start();
+        const double stepMs = add(text);
+        capture.longestStallMs = std::max(capture.longestStallMs, stepMs);
+        sinceBeat.restart();
+        loop.exec();
+        return capture;
+    }
 };
 
 QString singleLine(qsizetype bytes)
@@ -107,16 +146,17 @@ void BM_Capture50MegabyteCopy(benchmark::State& state)
     Store store;
     store.add(QStringLiteral("warm-up"));
     const double idle = residentMegabytes();
-    double stepMs = 0;
+    Store::Capture capture;
     double after = 0;
     double afterDeletion = 0;
     for (auto _ : state) {
-        stepMs = store.add(singleLine(50'000'000));
+        capture = store.addAndWait(singleLine(50'000'000));
         after = residentMegabytes();
         store.store->deleteItems({store.store->items().first().id});
         afterDeletion = residentMegabytes();
     }
-    state.counters["step_ms"] = stepMs;
+    state.counters["longest_stall_ms"] = capture.longestStallMs;
+    state.counters["stored_ms"] = capture.storedMs;
     state.counters["idle_MB"] = idle;
     state.counters["rss_after_MB"] = after;
     state.counters["rss_after_delete_MB"] = afterDeletion;
@@ -129,11 +169,11 @@ void BM_ThousandCopiesAfterA10MegabyteItem(benchmark::State& state)
     double longestMs = 0;
     double bigMs = 0;
     for (auto _ : state) {
-        bigMs = store.add(singleLine(10'000'000));
+        bigMs = store.addAndWait(singleLine(10'000'000)).longestStallMs;
         for (int i = 0; i < 1000; ++i)
             longestMs = std::max(longestMs, store.add(QStringLiteral("copy %1").arg(i)));
     }
-    state.counters["big_step_ms"] = bigMs;
+    state.counters["big_longest_stall_ms"] = bigMs;
     state.counters["longest_later_step_ms"] = longestMs;
     state.counters["rss_MB"] = residentMegabytes();
 }
@@ -141,4 +181,15 @@ BENCHMARK(BM_ThousandCopiesAfterA10MegabyteItem)->Iterations(1)->Unit(benchmark:
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The store writes large captures on a worker and hears back through the
+    // event loop.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -38,7 +38,23 @@ std::optional<QUuid> ClipboardItem::idFromText(QStringView text)
     return QUuid::fromString(text);
 }
 
+ClipboardItem ClipboardItem::shownPart() const
+{
+    if (isContentCut)
+        return *this;
+    qsizetype units = 0;
+    for (qsizetype points = 0; points < shownContentLength && units < content.size(); ++points) {
+        const bool pair = content.at(units).isHighSurrogate() && units + 1 < content.size() &&
+                          content.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    if (units == content.size())
+        return *this;
+    return ClipboardItem{id, content.left(units), createdAt, isSensitive, true};
+}
+
 size_t qHash(const ClipboardItem& item, size_t seed) noexcept
 {
-    return qHashMulti(seed, item.id, item.content, item.createdAt, item.isSensitive);
+    return qHashMulti(seed, item.id, item.content, item.createdAt, item.isSensitive,
+                      item.isContentCut);
 }

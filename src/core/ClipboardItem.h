@@ -7,14 +7,21 @@
 #include <optional>
 
 // One captured text. A plain value: copied freely, identity is `id`, equality
-// compares all four fields in order.
+// compares all five fields in order.
 struct ClipboardItem
 {
+    // Lists show the start of a text only; a longer text is handed to them cut
+    // to this many characters (Unicode code points), so that a huge copy is not
+    // read and copied again with every change of the list.
+    static constexpr qsizetype shownContentLength = 20'000;
+
     QUuid id;
     QString content;
     // Seconds since 1970-01-01T00:00:00 UTC, with the fraction.
     double createdAt = 0.0;
     bool isSensitive = false;
+    // `content` holds only the first shownContentLength characters of the text.
+    bool isContentCut = false;
 
     // A new item with a random (version 4) id that is not sensitive.
     static ClipboardItem create(const QString& content, double createdAt);
@@ -25,6 +32,10 @@ struct ClipboardItem
     // Parses an id written as 8-4-4-4-12 hexadecimal digits in either letter case;
     // any other layout (braces, missing hyphens, stray spaces) is refused.
     static std::optional<QUuid> idFromText(QStringView text);
+
+    // This item as lists hold it: the text cut to shownContentLength characters
+    // when it is longer.
+    ClipboardItem shownPart() const;
 
     friend bool operator==(const ClipboardItem&, const ClipboardItem&) = default;
 };

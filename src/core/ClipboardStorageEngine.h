@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QUuid>
 #include <memory>
+#include <optional>
 
 // Where the history is kept. Every operation that touches the database may throw
 // StorageError (see StorageError.h); none of them retries.
@@ -16,8 +17,12 @@ public:
     virtual ~ClipboardStorageEngine() = default;
 
     virtual void insert(const ClipboardItem& item) = 0;
+    // Newest first, as lists show them (ClipboardItem::shownPart()).
     virtual QList<ClipboardItem> loadRecentItems(int limit) = 0;
-    // Items of the local day that contains `date`, newest first.
+    // The whole text of the item; nothing when there is no such item.
+    virtual std::optional<QString> loadContent(const QUuid& id) = 0;
+    // Items of the local day that contains `date`, newest first, as lists show
+    // them.
     virtual QList<ClipboardItem> loadItems(const QDateTime& date) = 0;
     virtual QList<ClipboardItem> loadAllItems() = 0;
     virtual void deleteItems(const QSet<QUuid>& ids) = 0;
@@ -36,6 +41,10 @@ public:
 
     // How many items the last purge deleted; -1 when the engine cannot tell.
     virtual qint64 lastPurgeCount() const { return -1; }
+
+    // Gives back the memory the engine's caches hold but do not need now, as
+    // after writing a long text. Never throws.
+    virtual void releaseMemory() {}
 
     // A second connection to the same history, for long jobs run on another
     // thread; null when the engine offers none, and the jobs then run on this

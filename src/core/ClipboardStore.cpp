@@ -4,6 +4,7 @@
 #include "core/ClipboardStorageEngine.h"
 #include "core/Clock.h"
 #include "core/Pasteboard.h"
+#include "core/SearchRule.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
@@ -17,6 +18,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -105,6 +110,22 @@ void sortNewestFirst(QList<ClipboardItem>& items)
     std::stable_sort(
         items.begin(), items.end(),
         [](const ClipboardItem& a, const ClipboardItem& b) { return a.createdAt > b.createdAt; });
+}
+
+// glibc keeps the memory that reading, writing and indexing a long text freed
+// in its heaps, the worker thread's above all, until it is asked to give it
+// back; a freed long text would otherwise stay in the process's footprint.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+qsizetype cutItemCount(const QList<ClipboardItem>& items)
+{
+    return std::count_if(items.begin(), items.end(),
+                         [](const ClipboardItem& item) { return item.isContentCut; });
 }
 
 QString describe(const std::exception& error)
@@ -260,7 +281,7 @@ void ClipboardStore::add(const QString& content)
         return;
     }
     const double now = m_clock.now();
-    m_lastAcceptedContent = trimmed;
+    m_lastAcceptedContent.emplace(trimmed);
     m_lastAcceptedAt = now;
     const ClipboardItem item = ClipboardItem::create(trimmed, now);
     if (m_bulkOperationsRunning > 0) {
@@ -277,6 +298,9 @@ void ClipboardStore::add(const QString& content)
         refreshItems();
         return;
     }
+    if (item.content.size() >= backgroundWriteLength && writeInBackground(item)) {
+        return;
+    }
     try {
         m_storageEngine->insert(item);
     } catch (const StorageError& error) {
@@ -287,7 +311,7 @@ void ClipboardStore::add(const QString& content)
         return;
     }
     const bool purgedNothing = purge() == 0;
-    refreshItems(purgedNothing ? HistoryChange::adding(item) : HistoryChange());
+    refreshItems(purgedNothing ? HistoryChange::adding(item.shownPart()) : HistoryChange());
 }
 
 void ClipboardStore::keepForLater(const ClipboardItem& item)
@@ -344,8 +368,39 @@ void ClipboardStore::setSavingProblem(const std::optional<QString>& problem)
 
 void ClipboardStore::copyToPasteboard(const ClipboardItem& item)
 {
-    m_pasteboard.clearAndWriteText(item.content);
+    const std::optional<ClipboardItem> whole = withFullContent(item);
+    if (!whole) {
+        // Only the start of the text is at hand: copying that would lose the rest.
+        writeLine(QStringLiteral("[Wrenfold] Could not read the item to copy"));
+        return;
+    }
+    m_pasteboard.clearAndWriteText(whole->content);
     m_lastChangeCount = m_pasteboard.changeCount();
+}
+
+std::optional<ClipboardItem> ClipboardStore::withFullContent(const ClipboardItem& item)
+{
+    if (!item.isContentCut) {
+        return item;
+    }
+    const std::optional<QString> content =
+        readOr(std::optional<QString>{}, [&] { return m_storageEngine->loadContent(item.id); });
+    if (!content) {
+        return std::nullopt;
+    }
+    return ClipboardItem{item.id, *content, item.createdAt, item.isSensitive, false};
+}
+
+bool ClipboardStore::matches(const ClipboardItem& item, const QString& normalizedQuery)
+{
+    if (SearchRule::matches(item.content, normalizedQuery)) {
+        return true;
+    }
+    if (!item.isContentCut) {
+        return false;
+    }
+    const std::optional<ClipboardItem> whole = withFullContent(item);
+    return whole && SearchRule::matches(whole->content, normalizedQuery);
 }
 
 QList<ClipboardItem> ClipboardStore::items(const QDateTime& day)
@@ -482,7 +537,7 @@ void ClipboardStore::clearAllInBackground(BulkFinished finished)
         std::move(finished));
 }
 
-void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
+bool ClipboardStore::ensureBulkWorker()
 {
     if (!m_bulkWorker) {
         try {
@@ -491,9 +546,45 @@ void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
                 m_bulkWorker = std::make_unique<BulkHistoryWorker>(std::move(connection));
             }
         } catch (const StorageError&) {
-            // The job then runs here, on the store's own connection.
+            // Jobs then run here, on the store's own connection.
         }
     }
+    return m_bulkWorker != nullptr;
+}
+
+bool ClipboardStore::writeInBackground(const ClipboardItem& item)
+{
+    if (!ensureBulkWorker()) {
+        return false;
+    }
+    // Copies captured meanwhile wait behind this one, as behind any bulk job.
+    const int retentionDays = rawValue(m_settings.retentionPeriod());
+    runBulkOperation(
+        [item, retentionDays](ClipboardStorageEngine& engine) {
+            try {
+                engine.insert(item);
+            } catch (const StorageError&) {
+                // The reason is learnt again when the waiting copies are written.
+                return BulkOutcome{false, std::nullopt, {}, item};
+            }
+            bool purgedNothing = false;
+            absorbFailure([&] {
+                engine.purgeExpiredItems(retentionDays);
+                purgedNothing = engine.lastPurgeCount() == 0;
+            });
+            engine.releaseMemory();
+            return BulkOutcome{true, std::nullopt,
+                               purgedNothing ? HistoryChange::adding(item.shownPart())
+                                             : HistoryChange(),
+                               std::nullopt};
+        },
+        [](const std::optional<QString>&) {});
+    return true;
+}
+
+void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
+{
+    ensureBulkWorker();
     if (++m_bulkOperationsRunning == 1) {
         Q_EMIT bulkOperationRunningChanged(true);
     }
@@ -515,14 +606,20 @@ void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
 void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished)
 {
     --m_bulkOperationsRunning;
+    HistoryChange change = outcome.change;
+    if (outcome.unsaved) {
+        keepForLater(*outcome.unsaved);
+    }
     bool changed = outcome.changedHistory;
     if (m_bulkOperationsRunning == 0 && writePendingItems()) {
         purge();
         changed = true;
+        change = {};
     }
     if (changed) {
-        refreshItems();
+        refreshItems(std::move(change));
     }
+    releaseFreedMemory();
     if (m_bulkOperationsRunning == 0) {
         Q_EMIT bulkOperationRunningChanged(false);
     }
@@ -538,7 +635,7 @@ bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
     if (window == 0 || !m_lastAcceptedContent || !m_lastAcceptedAt) {
         return false;
     }
-    if (content.trimmed() != *m_lastAcceptedContent) {
+    if (!m_lastAcceptedContent->matches(content.trimmed())) {
         return false;
     }
     // A clock set back gives a negative span, which counts as within the window.
@@ -548,9 +645,30 @@ bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
 void ClipboardStore::refreshItems(HistoryChange change)
 {
     Q_EMIT aboutToChange();
+    const qsizetype cutItemsBefore = cutItemCount(m_items);
     m_lastChange = std::move(change);
-    m_items = readOr(QList<ClipboardItem>{},
-                     [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
+    if (!m_lastChange.needsFullReload && m_lastChange.removed.isEmpty()) {
+        // A capture that purged nothing: the newest items are known without
+        // reading them again, which spares reading the large ones among them.
+        for (const ClipboardItem& added : std::as_const(m_lastChange.added)) {
+            // In time order, as the database lists them, even after the clock
+            // was set back.
+            const auto place =
+                std::find_if(m_items.begin(), m_items.end(), [&](const ClipboardItem& shown) {
+                    return shown.createdAt <= added.createdAt;
+                });
+            m_items.insert(place, added.shownPart());
+        }
+        if (m_items.size() > publishedItemLimit) {
+            m_items.resize(publishedItemLimit);
+        }
+    } else {
+        m_items = readOr(QList<ClipboardItem>{},
+                         [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
+    }
+    if (cutItemCount(m_items) < cutItemsBefore) {
+        releaseFreedMemory();
+    }
     Q_EMIT itemsChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "core/ClipboardItem.h"
 #include "core/HistoryChange.h"
 #include "core/PendingWriteQueue.h"
+#include "core/TextFingerprint.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -58,6 +59,10 @@ public:
     static constexpr int pollIntervalMs = 800;
     // How often writes that the database refused are tried again while they wait.
     static constexpr int pendingWriteRetryMs = 1000;
+    // Captures at least this long (UTF-16 units) are written on the worker
+    // thread: writing and indexing them would hold the event loop for longer
+    // than a frame.
+    static constexpr qsizetype backgroundWriteLength = 256 * 1024;
 
     ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
                    const ClipboardStorePaths& paths,
@@ -67,7 +72,8 @@ public:
     static ClipboardStore& shared();
     static void setShared(ClipboardStore* store);
 
-    // The newest items, at most 200, newest first.
+    // The newest items, at most 200, newest first, as lists show them
+    // (ClipboardItem::shownPart()).
     const QList<ClipboardItem>& items() const { return m_items; }
     // What the last itemsChanged() announced.
     const HistoryChange& lastChange() const { return m_lastChange; }
@@ -78,8 +84,16 @@ public:
     void stopMonitoring();
 
     void add(const QString& content);
+    // Copies the whole text, also of an item whose shown text is cut.
     void copyToPasteboard(const ClipboardItem& item);
+    // The item with its whole text, read from the database when lists hold it
+    // cut; nothing when it cannot be read.
+    std::optional<ClipboardItem> withFullContent(const ClipboardItem& item);
+    // The search rule over the item's whole text; `normalizedQuery` comes from
+    // SearchRule::normalizedQuery().
+    bool matches(const ClipboardItem& item, const QString& normalizedQuery);
 
+    // As lists show them (ClipboardItem::shownPart()), as is recentItems().
     QList<ClipboardItem> items(const QDateTime& day);
     QList<QDateTime> dayBuckets();
     qint64 itemCount(const QDateTime& day);
@@ -134,11 +148,18 @@ private:
     struct BulkOutcome
     {
         bool changedHistory = false;
-        std::optional<QString> failure;
+        std::optional<QString> failure{};
+        // What the job changed, when it can tell.
+        HistoryChange change{};
+        // A capture the job could not write: it waits with the others.
+        std::optional<ClipboardItem> unsaved{};
     };
     using BulkJob = std::function<BulkOutcome(ClipboardStorageEngine&)>;
 
     void runBulkOperation(BulkJob job, BulkFinished finished);
+    // False when there is no worker thread to write on.
+    bool writeInBackground(const ClipboardItem& item);
+    bool ensureBulkWorker();
     void finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished);
 
     // Says so on standard output when the text is over the Largest Item setting.
@@ -173,7 +194,7 @@ private:
     bool m_retryScheduled = false;
     std::optional<QString> m_savingProblem;
     long long m_lastChangeCount = 0;
-    std::optional<QString> m_lastAcceptedContent;
+    std::optional<TextFingerprint> m_lastAcceptedContent;
     std::optional<double> m_lastAcceptedAt;
     // Declared after the engine, so that it is stopped before the engine closes.
     std::unique_ptr<BulkHistoryWorker> m_bulkWorker;

@@ -9,6 +9,7 @@ const QString idColumn = QStringLiteral("id");
 const QString contentColumn = QStringLiteral("content");
 const QString createdAtColumn = QStringLiteral("created_at");
 const QString isSensitiveColumn = QStringLiteral("is_sensitive");
+const QString isContentCutColumn = QStringLiteral("is_content_cut");
 
 } // namespace
 
@@ -31,8 +32,9 @@ QList<ClipboardItem> items(const QList<SQLiteRow>& rows)
         if (!id || !content)
             continue;
         const std::optional<qint64> isSensitive = row.integer(isSensitiveColumn);
+        const std::optional<qint64> isContentCut = row.integer(isContentCutColumn);
         result.append(ClipboardItem{*id, *content, row.doubleValue(createdAtColumn),
-                                    isSensitive.value_or(0) != 0});
+                                    isSensitive.value_or(0) != 0, isContentCut.value_or(0) != 0});
     }
     return result;
 }

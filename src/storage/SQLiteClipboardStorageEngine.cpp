@@ -20,6 +20,21 @@ namespace {
 const QString selectColumns = QStringLiteral("SELECT id, content, created_at, is_sensitive\n"
                                              "FROM clipboard_items\n");
 
+// The columns of items as lists show them (ClipboardItem::shownPart()), with
+// shownLength() as the first parameter; later plain "?" marks number on from
+// it. substr() counts characters as shownPart() does. Comparing the cut with
+// the whole text, rather than counting with length(), stays right for a text
+// that holds a NUL character, where length() stops.
+const QString shownColumns = QStringLiteral("SELECT id, substr(content, 1, ?1) AS content,\n"
+                                            "substr(content, 1, ?1) <> content AS is_content_cut,\n"
+                                            "created_at, is_sensitive\n"
+                                            "FROM clipboard_items\n");
+
+SQLiteValue shownLength()
+{
+    return SQLiteValue::integer(ClipboardItem::shownContentLength);
+}
+
 QString uuidText(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -106,8 +121,18 @@ void SQLiteClipboardStorageEngine::insert(const ClipboardItem& item)
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadRecentItems(int limit)
 {
-    return executeItemQuery(selectColumns + QStringLiteral("ORDER BY created_at DESC\nLIMIT ?"),
-                            {SQLiteValue::integer(limit)});
+    return executeItemQuery(shownColumns + QStringLiteral("ORDER BY created_at DESC\nLIMIT ?"),
+                            {shownLength(), SQLiteValue::integer(limit)});
+}
+
+std::optional<QString> SQLiteClipboardStorageEngine::loadContent(const QUuid& id)
+{
+    const QList<SQLiteRow> rows =
+        m_db.executeQuery(QStringLiteral("SELECT content FROM clipboard_items WHERE id = ?"),
+                          {SQLiteValue::text(uuidText(id))});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().text(QStringLiteral("content"));
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItems(const QDateTime& date)
@@ -115,10 +140,10 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItems(const QDateTime& da
     const std::optional<DayRange> range = dayRange(date);
     if (!range)
         return {};
-    return executeItemQuery(selectColumns +
-                                QStringLiteral("WHERE created_at >= ? AND created_at < ?\n"
-                                               "ORDER BY created_at DESC"),
-                            rangeParameters(range->first, range->second));
+    return executeItemQuery(
+        shownColumns + QStringLiteral("WHERE created_at >= ? AND created_at < ?\n"
+                                      "ORDER BY created_at DESC"),
+        QList<SQLiteValue>{shownLength()} + rangeParameters(range->first, range->second));
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadAllItems()
@@ -233,6 +258,16 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
     m_db.executeUpdate(QStringLiteral("DELETE FROM clipboard_items WHERE created_at < ?"),
                        {SQLiteValue::real(cutoffSeconds)});
     m_lastPurgeCount = m_db.changes();
+}
+
+void SQLiteClipboardStorageEngine::releaseMemory()
+{
+    // The worker's large page cache keeps every page of a long text it wrote.
+    try {
+        m_db.execute(QStringLiteral("PRAGMA shrink_memory"));
+    } catch (const StorageError&) {
+        // Memory stays as it was; nothing else depends on it.
+    }
 }
 
 std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorkerConnection()

@@ -27,6 +27,8 @@ public:
 
     void insert(const ClipboardItem& item) override;
     QList<ClipboardItem> loadRecentItems(int limit) override;
+    std::optional<QString> loadContent(const QUuid& id) override;
+    void releaseMemory() override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
     QList<ClipboardItem> loadAllItems() override;
     void deleteItems(const QSet<QUuid>& ids) override;

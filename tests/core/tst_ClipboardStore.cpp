@@ -146,6 +146,15 @@ void TestClipboardStore::duplicateRule_data()
         << QStringList{"a"};
     QTest::newRow("first copy after start is never suppressed")
         << suppress << 60 << QStringList{"a"} << QList<double>{0} << QStringList{"a"};
+    // Long texts are compared without being kept.
+    const QString longText(5000, u'a');
+    const QString otherLongText = QString(4999, u'a') + u'b';
+    QTest::newRow("a long text again is dropped")
+        << suppress << 15 << QStringList{longText, longText} << QList<double>{0, 5}
+        << QStringList{longText};
+    QTest::newRow("a long text of the same length that differs is recorded")
+        << suppress << 15 << QStringList{longText, otherLongText} << QList<double>{0, 5}
+        << QStringList{longText, otherLongText};
 }
 
 void TestClipboardStore::duplicateRule()

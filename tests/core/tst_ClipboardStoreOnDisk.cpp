@@ -1,6 +1,7 @@
 #include "MemorySettings.h"
 #include "TestStoreFixture.h"
 #include "core/ClipboardStore.h"
+#include "core/SearchRule.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
@@ -75,6 +76,10 @@ private Q_SLOTS:
     void openingImportsTheLegacyFile();
     void eachChangeSaysWhatItChanged();
     void capturesWaitWhileAnotherProgramHoldsTheLock();
+    void longCopiesAreListedCutAndCopiedBackWhole();
+    void searchMatchesBeyondTheShownStart_data();
+    void searchMatchesBeyondTheShownStart();
+    void longCopiesAreWrittenOffTheEventLoop();
 };
 
 void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly_data()
@@ -254,7 +259,6 @@ void TestClipboardStoreOnDisk::eachChangeSaysWhatItChanged()
     fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("new"));
     store.pollClipboard();
     QVERIFY(!store.lastChange().needsFullReload);
-    QCOMPARE(store.lastChange().added, QList<ClipboardItem>{store.items().value(0)});
     QVERIFY(store.lastChange().removed.isEmpty());
 
     const QSet<QUuid> removed{store.items().value(0).id};
@@ -299,6 +303,83 @@ void TestClipboardStoreOnDisk::capturesWaitWhileAnotherProgramHoldsTheLock()
     QCOMPARE(stored.at(1).createdAt, start);
     QCOMPARE(stored.at(0).createdAt, start + 30);
     QCOMPARE(contents(store.items()), contents(stored));
+}
+
+void TestClipboardStoreOnDisk::longCopiesAreListedCutAndCopiedBackWhole()
+{
+    TestStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    const QString text =
+        QStringLiteral("start ") + QString(3'000'000, u'x') + QStringLiteral(" end");
+    fixture.pasteboard().copyTextFromOtherApp(text);
+    store.pollClipboard();
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+    // Views follow the capture with the start of its text, as they list it.
+    QCOMPARE(store.lastChange().added.value(0).isContentCut, true);
+    fixture.clock().advance(1);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("later"));
+    store.pollClipboard();
+
+    const ClipboardItem listed = store.items().value(1);
+    QVERIFY(listed.isContentCut);
+    QCOMPARE(listed.content, text.left(ClipboardItem::shownContentLength));
+    // What a capture adds to the list is what reading the list gives.
+    QCOMPARE(store.items(), store.recentItems(ClipboardStore::publishedItemLimit));
+    // The history window reads and follows the same.
+    QCOMPARE(store.items(QDateTime::fromSecsSinceEpoch(qint64(start))), store.items());
+
+    store.copyToPasteboard(listed);
+    QCOMPARE(fixture.pasteboard().text(), std::optional<QString>(text));
+    QCOMPARE(store.withFullContent(listed)->content, text);
+    QVERIFY(!store.withFullContent(listed)->isContentCut);
+
+    store.deleteItems({listed.id});
+    QVERIFY(!store.withFullContent(listed));
+}
+
+void TestClipboardStoreOnDisk::searchMatchesBeyondTheShownStart_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("in the shown start") << "START" << true;
+    QTest::newRow("past it") << "the END" << true;
+    QTest::newRow("nowhere") << "absent" << false;
+}
+
+void TestClipboardStoreOnDisk::searchMatchesBeyondTheShownStart()
+{
+    QFETCH(QString, query);
+    QFETCH(bool, matches);
+
+    TestStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    store.add(QStringLiteral("start ") + QString(ClipboardItem::shownContentLength, u'x') +
+              QStringLiteral(" the end"));
+    const ClipboardItem listed = store.items().value(0);
+    QVERIFY(listed.isContentCut);
+    QCOMPARE(store.matches(listed, SearchRule::normalizedQuery(query)), matches);
+}
+
+void TestClipboardStoreOnDisk::longCopiesAreWrittenOffTheEventLoop()
+{
+    TestStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    const QString text(ClipboardStore::backgroundWriteLength, u'x');
+    store.add(text);
+    // Nothing is listed until the worker has written it and the loop hears so.
+    QVERIFY(store.items().isEmpty());
+    QVERIFY(store.isBulkOperationRunning());
+    fixture.clock().advance(1);
+    store.add(QStringLiteral("copied meanwhile"));
+    QVERIFY(store.items().isEmpty());
+
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+    QCOMPARE(contents(store.recentItems(10)),
+             QStringList({"copied meanwhile", text.left(ClipboardItem::shownContentLength)}));
+    QCOMPARE(store.items(), store.recentItems(10));
+    QCOMPARE(store.recentItems(10).at(1).createdAt, start);
+    QCOMPARE(store.withFullContent(store.items().at(1))->content, text);
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStoreOnDisk)

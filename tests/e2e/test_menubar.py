@@ -119,6 +119,20 @@ def test_click_copies_the_whole_text_of_a_sensitive_item(s):
             message="copying back stores no new item")
 
 
+def test_a_long_item_is_found_past_its_start_and_copied_whole(s):
+    # The popup holds only the start of a text this long.
+    long_text = "".join(f"line {i:05d} of a long item\n" for i in range(4000)) + "closing words"
+    start(s, [long_text, "older"])
+    open_popup(s)
+    s.type_text("closing words")
+    wid = s.wait_for_window(POPUP, timeout=1)
+    click_in(s, wid, FIRST_ROW)
+    s.wait_until(lambda: s.clipboard_text() == long_text, timeout=3,
+                 message="the whole text, not its start, on the clipboard")
+    s.stays(lambda: len(s.stored_contents()) == 2, SETTLE,
+            message="copying back stores no new item")
+
+
 def test_search_text_stays_for_the_next_opening(s):
     start(s, ["newest", "the one"])
     open_popup(s)

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void storesItemsExactly();
     void insertReplacesItemWithSameId();
     void recentItemsAreNewestFirstAndLimited();
+    void recentItemsHoldTheStartOfLongTexts_data();
+    void recentItemsHoldTheStartOfLongTexts();
     void rowsBecomeItems_data();
     void rowsBecomeItems();
     void rowWithoutUuidIsCountedButNotListed();
@@ -364,6 +366,42 @@ void TestSQLiteClipboardStorageEngine::recentItemsAreNewestFirstAndLimited()
 
     QCOMPARE(contents(engine->loadRecentItems(3)), QStringList({"5", "4", "3"}));
     QCOMPARE(contents(engine->loadRecentItems(200)), QStringList({"5", "4", "3", "2", "1"}));
+}
+
+void TestSQLiteClipboardStorageEngine::recentItemsHoldTheStartOfLongTexts_data()
+{
+    const qsizetype limit = ClipboardItem::shownContentLength;
+    const QString pair = QStringLiteral("\U0001F600");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("isCut");
+
+    QTest::newRow("at the limit") << QString(limit, u'a') << QString(limit, u'a') << false;
+    QTest::newRow("one over") << QString(limit, u'a') + u'b' << QString(limit, u'a') << true;
+    // The limit counts characters: a surrogate pair is one and is never split.
+    QTest::newRow("pairs") << pair.repeated(limit + 1) << pair.repeated(limit) << true;
+    QTest::newRow("NUL past the limit")
+        << QString(limit, u'a') + QChar(0) + u'z' << QString(limit, u'a') << true;
+}
+
+void TestSQLiteClipboardStorageEngine::recentItemsHoldTheStartOfLongTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(bool, isCut);
+
+    const auto engine = openEngine();
+    const ClipboardItem item = itemAt(text, 1);
+    engine->insert(item);
+
+    const ClipboardItem listed = engine->loadRecentItems(200).value(0);
+    QCOMPARE(listed.content, shown);
+    QCOMPARE(listed.isContentCut, isCut);
+    QCOMPARE(listed, item.shownPart());
+    QCOMPARE(engine->loadItems(QDateTime::fromSecsSinceEpoch(1)),
+             QList<ClipboardItem>{item.shownPart()});
+    QCOMPARE(engine->loadContent(item.id), std::optional<QString>(text));
+    QCOMPARE(engine->loadContent(QUuid::createUuid()), std::nullopt);
 }
 
 void TestSQLiteClipboardStorageEngine::rowsBecomeItems_data()

@@ -39,6 +39,8 @@ const char* operationName(FakeStorageEngine::Operation operation)
         return "insert";
     case Operation::loadRecentItems:
         return "loadRecentItems";
+    case Operation::loadContent:
+        return "loadContent";
     case Operation::loadItems:
         return "loadItems";
     case Operation::loadAllItems:
@@ -117,7 +119,20 @@ void FakeStorageEngine::insert(const ClipboardItem& item)
 QList<ClipboardItem> FakeStorageEngine::loadRecentItems(int limit)
 {
     enter(Operation::loadRecentItems);
-    return newestFirst().mid(0, std::max(limit, 0));
+    QList<ClipboardItem> shown = newestFirst().mid(0, std::max(limit, 0));
+    for (ClipboardItem& item : shown)
+        item = item.shownPart();
+    return shown;
+}
+
+std::optional<QString> FakeStorageEngine::loadContent(const QUuid& id)
+{
+    enter(Operation::loadContent);
+    for (const ClipboardItem& item : std::as_const(m_rows)) {
+        if (item.id == id)
+            return item.content;
+    }
+    return std::nullopt;
 }
 
 QList<ClipboardItem> FakeStorageEngine::loadItems(const QDateTime& date)
@@ -127,7 +142,7 @@ QList<ClipboardItem> FakeStorageEngine::loadItems(const QDateTime& date)
     QList<ClipboardItem> result;
     for (const ClipboardItem& item : newestFirst()) {
         if (inRange(item, range)) {
-            result.append(item);
+            result.append(item.shownPart());
         }
     }
     return result;

@@ -19,6 +19,7 @@ public:
     {
         insert,
         loadRecentItems,
+        loadContent,
         loadItems,
         loadAllItems,
         deleteItems,
@@ -38,6 +39,7 @@ public:
 
     void insert(const ClipboardItem& item) override;
     QList<ClipboardItem> loadRecentItems(int limit) override;
+    std::optional<QString> loadContent(const QUuid& id) override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
     QList<ClipboardItem> loadAllItems() override;
     void deleteItems(const QSet<QUuid>& ids) override;

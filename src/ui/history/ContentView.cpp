@@ -267,7 +267,9 @@ void ContentView::syncSheet()
         return;
     }
     const ColorScheme scheme = Colors::colorScheme(*this);
-    const ClipboardItem item = *presented;
+    // The sheet shows the whole text; should it not be readable, the start the
+    // list holds is better than nothing, and copying still reads it again.
+    const ClipboardItem item = m_store.withFullContent(*presented).value_or(*presented);
     m_sheet = new ClipboardDetailSheet(
         item, m_controller->searchText(), Colors::accent(m_settings.accentColorChoice(), scheme),
         Colors::accentForeground(m_settings.accentColorChoice()),

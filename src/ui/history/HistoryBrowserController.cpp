@@ -331,7 +331,7 @@ void HistoryBrowserController::addItem(const ClipboardItem& item)
         }
     }
     if (m_selectedDay && HistoryLabels::isSameDay(*m_selectedDay, day) &&
-        (query.isEmpty() || SearchRule::matches(item.content, query))) {
+        (query.isEmpty() || m_store.matches(item, query))) {
         const auto position = std::find_if(
             m_itemsForSelectedDay.begin(), m_itemsForSelectedDay.end(),
             [&item](const ClipboardItem& other) { return other.createdAt < item.createdAt; });

@@ -46,8 +46,8 @@ bool HistorySearchIndex::dayMatches(const QDateTime& day, const QString& normali
         return true;
     }
     const QList<ClipboardItem>& items = itemsOf(day);
-    return std::any_of(items.cbegin(), items.cend(), [&normalizedQuery](const ClipboardItem& item) {
-        return SearchRule::matches(item.content, normalizedQuery);
+    return std::any_of(items.cbegin(), items.cend(), [&](const ClipboardItem& item) {
+        return m_store.matches(item, normalizedQuery);
     });
 }
 
@@ -68,7 +68,7 @@ QList<ClipboardItem> HistorySearchIndex::matchingItems(const QDateTime& day,
 {
     QList<ClipboardItem> matching;
     for (const ClipboardItem& item : itemsOf(day)) {
-        if (SearchRule::matches(item.content, normalizedQuery)) {
+        if (m_store.matches(item, normalizedQuery)) {
             matching.append(item);
         }
     }

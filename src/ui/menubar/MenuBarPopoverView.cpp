@@ -61,6 +61,9 @@ MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& st
     m_searchField->setMinimumHeight(28);
 
     m_list = new PopoverListView(this);
+    m_model->setMatcher([this](const ClipboardItem& item, const QString& query) {
+        return m_store.matches(item, query);
+    });
     m_list->setModel(m_model);
     m_delegate = new MenuBarItemDelegate(settings, *m_model, m_list);
     m_list->setItemDelegate(m_delegate);

@@ -24,6 +24,10 @@ constexpr qsizetype saturatingLines = (maxCardSize.height() - verticalPadding) /
 constexpr qsizetype saturatingCharacters = (saturatingLines - 1) * charactersPerLine + 1;
 static_assert(saturatingLines * lineHeight + verticalPadding > maxCardSize.height());
 static_assert(saturatingCharacters > scrollAboveCharacters);
+// The card lays out and shows the start of a text only, so an item that lists
+// hold cut shows as it would whole.
+static_assert(maxShownLength + 2 < ClipboardItem::shownContentLength);
+static_assert(saturatingCharacters < ClipboardItem::shownContentLength);
 
 const QString& sensitivePreviewText()
 {

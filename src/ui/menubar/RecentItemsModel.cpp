@@ -2,7 +2,18 @@
 
 #include "core/SearchRule.h"
 
-RecentItemsModel::RecentItemsModel(QObject* parent) : QAbstractListModel(parent) {}
+RecentItemsModel::RecentItemsModel(QObject* parent)
+    : QAbstractListModel(parent), m_matches([](const ClipboardItem& item, const QString& query) {
+          return SearchRule::matches(item.content, query);
+      })
+{
+}
+
+void RecentItemsModel::setMatcher(Matcher matches)
+{
+    m_matches = std::move(matches);
+    refilter();
+}
 
 void RecentItemsModel::setRecentItems(QList<ClipboardItem> items)
 {
@@ -57,7 +68,7 @@ void RecentItemsModel::refilter()
     } else {
         m_filtered.clear();
         for (const ClipboardItem& item : std::as_const(m_recent)) {
-            if (SearchRule::matches(item.content, query)) {
+            if (m_matches(item, query)) {
                 m_filtered.append(item);
             }
         }

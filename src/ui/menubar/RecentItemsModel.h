@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // The popover's list: the newest items as read from the store, narrowed by
 // the search text (the shared search rule, so a sensitive item matches on its
@@ -22,7 +23,14 @@ public:
         ItemRole = Qt::UserRole + 1,
     };
 
+    // Whether the item matches a normalized query (SearchRule).
+    using Matcher = std::function<bool(const ClipboardItem& item, const QString& normalizedQuery)>;
+
     explicit RecentItemsModel(QObject* parent = nullptr);
+
+    // Searches with `matches` instead of the rule over the items' content, for
+    // items that hold only the start of their text.
+    void setMatcher(Matcher matches);
 
     // Newest first, as the store's recentItems() gives them.
     void setRecentItems(QList<ClipboardItem> items);
@@ -47,4 +55,5 @@ private:
     QList<ClipboardItem> m_recent;
     QList<ClipboardItem> m_filtered;
     QString m_searchText;
+    Matcher m_matches;
 };

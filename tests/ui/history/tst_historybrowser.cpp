@@ -218,6 +218,7 @@ private Q_SLOTS:
     void emptyHistoryShowsBothEmptyStates();
     void search_data();
     void search();
+    void searchFindsALongItemPastItsStart();
     void typingInTheSearchFieldFiltersAtOnce();
     void searchSeesEveryChangeOfTheStore();
 
@@ -236,6 +237,7 @@ private Q_SLOTS:
     void selectionOfAnOlderDaySurvivesAChangeOfTheDayList();
 
     void doubleClickOpensTheSheetOutsideSelectionModeOnly();
+    void theSheetShowsTheWholeTextOfALongItem();
     void sensitiveItemNeverShowsItsText();
     void copyButtonPutsTheTextOnTheClipboardWithoutANewItem();
     void eachCopyClickEndsItsOwnConfirmation();
@@ -337,6 +339,22 @@ void TestHistoryBrowser::search()
         QCOMPARE(browser.text("dayCount"), HistoryLabels::countLabel(items.size()));
         QCOMPARE(browser.find<QAbstractButton>("selectButton")->isEnabled(), !items.isEmpty());
     }
+}
+
+void TestHistoryBrowser::searchFindsALongItemPastItsStart()
+{
+    QList<ClipboardItem> items = threeDays();
+    const QString longText = QStringLiteral("long start ") +
+                             QString(ClipboardItem::shownContentLength, u'x') +
+                             QStringLiteral(" hidden tail");
+    items.append(itemAt(longText, localTime(3, 5, 10)));
+    Browser browser(items);
+
+    browser.search(QStringLiteral("HIDDEN tail"));
+
+    QCOMPARE(browser.dayLabels(), QStringList{march5});
+    QCOMPARE(browser.shownContents().size(), 1);
+    QVERIFY(browser.shownContents().first().startsWith(QStringLiteral("long start")));
 }
 
 void TestHistoryBrowser::typingInTheSearchFieldFiltersAtOnce()
@@ -668,6 +686,22 @@ void TestHistoryBrowser::doubleClickOpensTheSheetOutsideSelectionModeOnly()
     QVERIFY(browser.view->presentedSheet() == nullptr);
     // A double click is one event: it neither opens nor toggles.
     QVERIFY(browser.controller().selectedItemIDs().isEmpty());
+}
+
+void TestHistoryBrowser::theSheetShowsTheWholeTextOfALongItem()
+{
+    const QString longText =
+        QString(ClipboardItem::shownContentLength, u'x') + QStringLiteral(" and the rest");
+    Browser browser({itemAt(longText, localTime(3, 6, 12))});
+    const QString listed = longText.left(ClipboardItem::shownContentLength);
+    QCOMPARE(browser.shownContents(), QStringList{listed});
+
+    browser.doubleClick(listed);
+    ClipboardDetailSheet* sheet = browser.view->presentedSheet();
+    QVERIFY(sheet != nullptr);
+    // The sheet has the whole text to show, in blocks as it is scrolled.
+    QCOMPARE(sheet->item(), browser.storedItem(longText));
+    QVERIFY(!sheet->item().isContentCut);
 }
 
 void TestHistoryBrowser::sensitiveItemNeverShowsItsText()

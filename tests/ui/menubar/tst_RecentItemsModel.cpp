@@ -50,6 +50,7 @@ private Q_SLOTS:
     void filter_data();
     void filter();
     void newItemsKeepTheSearch();
+    void searchAsksTheMatcher();
     void textLine_data();
     void textLine();
 };
@@ -133,6 +134,23 @@ void TestRecentItemsModel::newItemsKeepTheSearch()
     model.setRecentItems(itemsFrom({"brand new", "old"}));
     QCOMPARE(contentsOf(model.filteredItems()), QStringList{"brand new"});
     QCOMPARE(model.countLine(), "Searching 1 matches");
+}
+
+void TestRecentItemsModel::searchAsksTheMatcher()
+{
+    RecentItemsModel model;
+    model.setRecentItems(itemsFrom({"start of a cut text", "whole"}));
+    model.setSearchText("hidden END");
+    QCOMPARE(model.rowCount(), 0);
+
+    // The store answers for an item whose list text is only its start.
+    QStringList asked;
+    model.setMatcher([&](const ClipboardItem& item, const QString& query) {
+        asked.append(query);
+        return item.content.startsWith("start") && query == "hidden end";
+    });
+    QCOMPARE(contentsOf(model.filteredItems()), QStringList{"start of a cut text"});
+    QCOMPARE(asked, QStringList({"hidden end", "hidden end"}));
 }
 
 void TestRecentItemsModel::textLine_data()
