@@ -1,9 +1,7 @@
 #include "SampleTexts.h"
+#include "StoreBenchDoubles.h"
 #include "core/ClipboardStore.h"
-#include "core/Clock.h"
-#include "core/Pasteboard.h"
 #include "settings/AppSettings.h"
-#include "settings/LoginItemService.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
 
 #include <QSettings>
@@ -11,32 +9,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class NoLoginItem final : public LoginItemService
-{
-public:
-    QString registerLoginItem() override { return {}; }
-    QString unregisterLoginItem() override { return {}; }
-};
-
-class QuietPasteboard final : public Pasteboard
-{
-public:
-    long long changeCount() const override { return 0; }
-    std::optional<QString> text() const override { return std::nullopt; }
-    void clearAndWriteText(const QString&) override {}
-    bool setChangeListener(std::function<void()>) override { return false; }
-};
-
-class SteppingClock final : public Clock
-{
-public:
-    double now() const override { return m_now; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = SystemClock::instance().now();
-};
 
 // One accepted copy (insert, purge, reload of the 200 newest) on a store whose
 // database holds 100,000 items spread over the last 366 days.

@@ -1,8 +1,6 @@
+#include "StoreBenchDoubles.h"
 #include "core/ClipboardStore.h"
-#include "core/Clock.h"
-#include "core/Pasteboard.h"
 #include "settings/AppSettings.h"
-#include "settings/LoginItemService.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
 
 #include <QCoreApplication>
@@ -20,32 +18,6 @@
 // listed, and the resident memory after it and after the item is deleted.
 
 namespace {
-
-class NoLoginItem final : public LoginItemService
-{
-public:
-    QString registerLoginItem() override { return {}; }
-    QString unregisterLoginItem() override { return {}; }
-};
-
-class QuietPasteboard final : public Pasteboard
-{
-public:
-    long long changeCount() const override { return 0; }
-    std::optional<QString> text() const override { return std::nullopt; }
-    void clearAndWriteText(const QString&) override {}
-    bool setChangeListener(std::function<void()>) override { return false; }
-};
-
-class SteppingClock final : public Clock
-{
-public:
-    double now() const override { return m_now; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = SystemClock::instance().now();
-};
 
 double residentMegabytes()
 {
