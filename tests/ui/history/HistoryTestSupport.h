@@ -2,6 +2,7 @@
 
 #include "TestStoreFixture.h"
 #include "core/ClipboardItem.h"
+#include "ui/history/ContentView.h"
 #include "ui/history/HistoryItemListView.h"
 #include "ui/settings/ConfirmationPrompter.h"
 
@@ -11,6 +12,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Answers every confirmation with `answer`, without a dialog, and records the
@@ -96,4 +98,20 @@ inline TestStoreFixture::Options historyStoreOptions()
     options.now = localTime(3, 6, 15);
     options.storedSettings = {{QStringLiteral("retentionPeriod"), 366}};
     return options;
+}
+
+// The history browser over `fixture`'s store at the main window's size, shown,
+// with the confirmations and the row timers under the test's control.
+inline std::unique_ptr<ContentView>
+showBrowser(TestStoreFixture& fixture, ConfirmationPrompter& prompter, ManualScheduler& scheduler)
+{
+    ContentViewServices services;
+    services.settings = &fixture.settings();
+    services.store = &fixture.store();
+    services.prompter = &prompter;
+    auto view = std::make_unique<ContentView>(services);
+    view->itemList()->setScheduler(scheduler.scheduler());
+    view->resize(1200, 820);
+    view->show();
+    return view;
 }

@@ -35,14 +35,7 @@ public:
     explicit Browser(const QList<ClipboardItem>& items = {}) : m_fixture(historyStoreOptions())
     {
         m_fixture.seed(items);
-        ContentViewServices services;
-        services.settings = &m_fixture.settings();
-        services.store = &m_fixture.store();
-        services.prompter = &prompter;
-        view = std::make_unique<ContentView>(services);
-        view->itemList()->setScheduler(scheduler.scheduler());
-        view->resize(1200, 820);
-        view->show();
+        view = showBrowser(m_fixture, prompter, scheduler);
         if (!QTest::qWaitForWindowExposed(view.get())) {
             qFatal("the history browser was never shown");
         }

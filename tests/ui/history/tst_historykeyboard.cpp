@@ -32,14 +32,7 @@ public:
                         itemAt(QStringLiteral("gamma plan"), localTime(3, 6, 8)),
                         itemAt(QStringLiteral("delta"), localTime(3, 5, 18)),
                         itemAt(QStringLiteral("epsilon"), localTime(3, 1, 8))});
-        ContentViewServices services;
-        services.settings = &m_fixture.settings();
-        services.store = &m_fixture.store();
-        services.prompter = &prompter;
-        view = std::make_unique<ContentView>(services);
-        view->itemList()->setScheduler(scheduler.scheduler());
-        view->resize(1200, 820);
-        view->show();
+        view = showBrowser(m_fixture, prompter, scheduler);
         QApplication::setActiveWindow(view.get());
         if (!QTest::qWaitForWindowActive(view.get())) {
             qFatal("the history browser never became active");
