@@ -353,8 +353,13 @@ class Session:
         return owner
 
     def clipboard_text(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10)
+        try:
+            result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                    capture_output=True, timeout=2)
+        except subprocess.TimeoutExpired:
+            # A misbehaving owner that never answers may still hold the clipboard
+            # for a moment after another program took it; callers poll again.
+            return None
         if result.returncode != 0:
             return None
         return result.stdout.decode("utf-8", errors="replace")
