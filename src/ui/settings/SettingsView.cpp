@@ -124,14 +124,15 @@ QWidget* SettingsView::makeForm(const SettingsViewServices& services)
     sections->setContentsMargins(0, 0, 10, 0);
     sections->setSpacing(sectionSpacing);
 
-    auto* dataBoard = new DataBoardSection(m_settings, *prompter, content);
-    m_backupSection = new BackupSection(m_settings, m_store, *chooser, *prompter, content);
-    connect(dataBoard, &DataBoardSection::bannerRequested, this, &SettingsView::showBanner);
-    connect(m_backupSection, &BackupSection::bannerRequested, this, &SettingsView::showBanner);
-
+    // Tab follows the order in which widgets are made, so the sections are
+    // made top to bottom.
     sections->addWidget(new GeneralSection(m_settings, content));
+    auto* dataBoard = new DataBoardSection(m_settings, *prompter, content);
+    connect(dataBoard, &DataBoardSection::bannerRequested, this, &SettingsView::showBanner);
     sections->addWidget(dataBoard);
     sections->addWidget(new AppearanceSection(m_settings, content));
+    m_backupSection = new BackupSection(m_settings, m_store, *chooser, *prompter, content);
+    connect(m_backupSection, &BackupSection::bannerRequested, this, &SettingsView::showBanner);
     sections->addWidget(m_backupSection);
     sections->addWidget(new AboutSection(m_store, services.version, content));
     sections->addStretch(1);

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void retentionChangeAsksFirst();
     void wheelOverAPickerScrollsTheForm_data();
     void wheelOverAPickerScrollsTheForm();
+    void tabWalksTheControlsTopToBottom();
     void recordEveryCopyReplacesTheSuppressionRows();
     void secondBannerRestartsTheDismissal();
     void bannerColourAndShadowFollowKindAndTheme();
@@ -375,6 +376,51 @@ void TestSettingsView::wheelOverAPickerScrollsTheForm()
     QCOMPARE(box->currentIndex(), index);
     QCOMPARE(currentValue(fixture.store.settings(), key), stored);
     QVERIFY(fixture.prompter.asked.isEmpty());
+}
+
+// Tab must follow what the eye reads: every control once, section after
+// section, each one below the last, then back to the first.
+void TestSettingsView::tabWalksTheControlsTopToBottom()
+{
+    ViewFixture fixture;
+    fixture.view.resize(640, 480);
+    fixture.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.view));
+    QApplication::setActiveWindow(&fixture.view);
+    QWidget* content = fixture.find<QScrollArea>("settingsForm")->widget();
+
+    QList<QWidget*> controls;
+    for (QWidget* widget : content->findChildren<QWidget*>()) {
+        if (widget->isVisibleTo(content) && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            controls << widget;
+        }
+    }
+    QVERIFY(controls.size() >= 15);
+    const auto top = [content](const QWidget* widget) {
+        return widget->mapTo(content, QPoint(0, 0)).y();
+    };
+    std::sort(controls.begin(), controls.end(),
+              [&](const QWidget* a, const QWidget* b) { return top(a) < top(b); });
+
+    controls.first()->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), controls.first());
+    for (qsizetype step = 1; step < controls.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused == controls.at(step),
+                 qPrintable(QStringLiteral("step %1: %2 instead of %3")
+                                .arg(step)
+                                .arg(focused != nullptr ? focused->objectName()
+                                                        : QStringLiteral("nothing"),
+                                     controls.at(step)->objectName())));
+    }
+    // Past the last control the form itself may take a stop (it scrolls with
+    // the arrow keys); then the first control comes again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int stop = 0; stop < 3 && !content->isAncestorOf(QApplication::focusWidget()); ++stop) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), controls.first());
 }
 
 void TestSettingsView::recordEveryCopyReplacesTheSuppressionRows()
