@@ -284,7 +284,11 @@ class Session:
         process.is_wrenfold = True
         app = App(process, stdout_path, stderr_path)
         if wait_ready:
-            self.wait_until(lambda: os.path.exists(self.db_path) or not app.alive(),
+            # The database may be left from an earlier start, so the signal
+            # handlers (installed before it opens) are waited for as well: a
+            # signal sent before them would end the program uncleanly.
+            self.wait_until(lambda: (os.path.exists(self.db_path) and _catches_sigterm(app.pid))
+                            or not app.alive(),
                             timeout=timeout, message="wrenfold did not open its database")
             check(app.alive(), f"wrenfold exited at start ({app.process.returncode}):\n"
                                f"{app.stdout()}\n{app.stderr()}")
@@ -447,6 +451,17 @@ class Session:
         while time.monotonic() < deadline:
             check(predicate(), f"stopped holding: {message}")
             time.sleep(interval)
+
+
+def _catches_sigterm(pid):
+    try:
+        with open(f"/proc/{pid}/status", encoding="ascii") as status:
+            for line in status:
+                if line.startswith("SigCgt:"):
+                    return bool(int(line.split()[1], 16) & (1 << (signal.SIGTERM - 1)))
+    except OSError:
+        pass
+    return False
 
 
 def _stop(process, timeout=5):

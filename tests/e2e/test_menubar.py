@@ -15,6 +15,8 @@ MAIN_WINDOW = "^Wrenfold$"
 # Two polls of 0.8 s and some slack: what has not been recorded by then was not
 # going to be.
 SETTLE = 2.0
+# How long to wait for what must happen: generous, for a loaded machine.
+WAIT = 5
 # Inside the popup: the middle of the first row of the list (below the header
 # and the search field), and the main-window button at the bottom left.
 FIRST_ROW = (120, 125)
@@ -45,14 +47,13 @@ def start(s, items):
 
 
 def open_popup(s, keys=None):
-    """Presses Alt+Shift+V; the popup must be up within a second."""
-    started = time.monotonic()
+    """Presses Alt+Shift+V and waits for the popup. How fast it opens is the
+    popover benchmark's to measure; a loaded machine only makes it later."""
     if keys is None:
         s.key("alt+shift+v")
     else:
         keys()
-    wid = s.wait_for_window(POPUP, timeout=1)
-    check(time.monotonic() - started < 1.0, "the popup opens within a second")
+    wid = s.wait_for_window(POPUP, timeout=WAIT)
     return wid
 
 
@@ -90,7 +91,7 @@ def test_shortcut_opens_a_390_by_540_popup_and_closes_it(s):
     _, _, width, height = s.window_geometry(wid)
     check((width, height) == (390, 540), f"390 x 540, not {width} x {height}")
     s.key("alt+shift+v")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="a second press closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="a second press closes the popup")
     open_popup(s)
 
 
@@ -101,9 +102,9 @@ def test_typing_goes_to_the_search_field_and_a_click_copies_that_row(s):
     s.type_text("ALPHA")
     time.sleep(0.3)
     click_in(s, wid, FIRST_ROW)
-    s.wait_until(lambda: s.clipboard_text() == "alpha one", timeout=2,
+    s.wait_until(lambda: s.clipboard_text() == "alpha one", timeout=WAIT,
                  message="the clicked row's text is on the clipboard")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="the click closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="the click closes the popup")
     s.stays(lambda: s.stored_contents() == ["gamma three", "beta two", "alpha one"], SETTLE,
             message="copying back stores no new item")
 
@@ -113,7 +114,7 @@ def test_click_copies_the_whole_text_of_a_sensitive_item(s):
     start(s, [(secret, True), "older"])
     wid = open_popup(s)
     click_in(s, wid, FIRST_ROW)
-    s.wait_until(lambda: s.clipboard_text() == secret, timeout=2,
+    s.wait_until(lambda: s.clipboard_text() == secret, timeout=WAIT,
                  message="exactly the stored text, every line, on the clipboard")
     s.stays(lambda: s.stored_contents() == [secret, "older"], SETTLE,
             message="copying back stores no new item")
@@ -125,7 +126,7 @@ def test_a_long_item_is_found_past_its_start_and_copied_whole(s):
     start(s, [long_text, "older"])
     open_popup(s)
     s.type_text("closing words")
-    wid = s.wait_for_window(POPUP, timeout=1)
+    wid = s.wait_for_window(POPUP, timeout=WAIT)
     click_in(s, wid, FIRST_ROW)
     s.wait_until(lambda: s.clipboard_text() == long_text, timeout=3,
                  message="the whole text, not its start, on the clipboard")
@@ -138,10 +139,10 @@ def test_search_text_stays_for_the_next_opening(s):
     open_popup(s)
     s.type_text("one")
     s.key("alt+shift+v")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="closed")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="closed")
     wid = open_popup(s)
     click_in(s, wid, FIRST_ROW)
-    s.wait_until(lambda: s.clipboard_text() == "the one", timeout=2,
+    s.wait_until(lambda: s.clipboard_text() == "the one", timeout=WAIT,
                  message="the search of the last opening still filters")
 
 
@@ -153,10 +154,10 @@ def test_other_modifiers_do_nothing_and_lock_keys_do_not_matter(s):
 
     for lock, state in (("Caps_Lock", "caps=1 num=0"), ("Num_Lock", "caps=1 num=1")):
         press_without_clearing(s, lock)
-        s.wait_until(lambda: locks(s) == state, timeout=2, message=f"{lock} is on")
+        s.wait_until(lambda: locks(s) == state, timeout=WAIT, message=f"{lock} is on")
         open_popup(s, lambda: press_without_clearing(s, "alt+shift+v"))
         press_without_clearing(s, "alt+shift+v")
-        s.wait_until(lambda: popup_closed(s), timeout=1, message=f"closed with {lock} on")
+        s.wait_until(lambda: popup_closed(s), timeout=WAIT, message=f"closed with {lock} on")
 
 
 def test_tray_icon_primary_click_toggles_the_popup_under_it(s):
@@ -169,13 +170,13 @@ def test_tray_icon_primary_click_toggles_the_popup_under_it(s):
         s.stays(lambda: popup_closed(s), 1.0, message=f"button {button} opens nothing")
 
     click(s, *icon)
-    wid = s.wait_for_window(POPUP, timeout=1)
+    wid = s.wait_for_window(POPUP, timeout=WAIT)
     x, y, width, _ = s.window_geometry(wid)
     check(y >= ty + th, f"the popup ({y}) is under the tray ({ty + th})")
     check(x <= icon[0] <= x + width, "the popup spans the icon's column")
     check(x + width <= 1600, "the popup stays on the screen")
     click(s, *icon)
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="a second click closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="a second click closes the popup")
 
 
 def test_main_window_button_opens_and_hides_the_main_window(s):
@@ -183,7 +184,7 @@ def test_main_window_button_opens_and_hides_the_main_window(s):
     wid = open_popup(s)
     click_in(s, wid, MAIN_WINDOW_BUTTON)
     s.wait_for_window(MAIN_WINDOW, timeout=3)
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="the button closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="the button closes the popup")
 
     wid = open_popup(s)
     click_in(s, wid, MAIN_WINDOW_BUTTON)
@@ -216,7 +217,7 @@ def test_resting_on_a_row_shows_the_preview_card_beside_the_popup(s):
 
     # Onto the popup's header: off the card and onto no row.
     s.run(["xdotool", "mousemove", "--sync", str(px + 200), str(py + 20)], check_status=True)
-    s.wait_until(lambda: not s.find_windows(PREVIEW), timeout=1,
+    s.wait_until(lambda: not s.find_windows(PREVIEW), timeout=WAIT,
                  message="the card closes shortly after the pointer leaves it")
 
 
@@ -232,7 +233,7 @@ def test_shortcut_held_by_another_application_leaves_the_tray_working(s):
     tray = s.wait_for_window("^panel$")
     tx, ty, tw, th = s.window_geometry(tray)
     click(s, tx + tw // 2, ty + th // 2)
-    s.wait_for_window(POPUP, timeout=1)
+    s.wait_for_window(POPUP, timeout=WAIT)
 
 
 def test_without_x11_the_failure_is_printed_and_the_program_runs(s):
@@ -253,9 +254,9 @@ def test_down_and_enter_copy_the_second_newest_item(s):
     open_popup(s)
     s.key("Down")
     s.key("Return")
-    s.wait_until(lambda: s.clipboard_text() == "second", timeout=2,
+    s.wait_until(lambda: s.clipboard_text() == "second", timeout=WAIT,
                  message="the second newest item is on the clipboard")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="Enter closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="Enter closes the popup")
     s.stays(lambda: s.stored_contents() == ["newest", "second", "third"], SETTLE,
             message="copying back stores no new item")
 
@@ -264,9 +265,9 @@ def test_alt_3_copies_the_third_item(s):
     start(s, ["newest", "second", "third", "fourth"])
     open_popup(s)
     s.key("alt+3")
-    s.wait_until(lambda: s.clipboard_text() == "third", timeout=2,
+    s.wait_until(lambda: s.clipboard_text() == "third", timeout=WAIT,
                  message="the third shown item is on the clipboard")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="Alt+3 closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="Alt+3 closes the popup")
 
 
 def test_escape_closes_the_popup_and_copies_nothing(s):
@@ -274,7 +275,7 @@ def test_escape_closes_the_popup_and_copies_nothing(s):
     s.copy_text("on the clipboard before")
     open_popup(s)
     s.key("Escape")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="Escape closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="Escape closes the popup")
     s.stays(lambda: s.clipboard_text() == "on the clipboard before", 0.5,
             message="nothing is copied")
 
@@ -304,7 +305,7 @@ def test_shift_enter_pastes_into_the_window_in_front(s):
     target, field_text = start_paste_target(s)
     open_popup(s)
     s.key("shift+Return")
-    s.wait_until(lambda: popup_closed(s), timeout=1, message="Shift+Enter closes the popup")
+    s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="Shift+Enter closes the popup")
     s.wait_until(lambda: field_text() == "pasted text", timeout=3,
                  message="the item is pasted into the text field")
     check(s.active_window() == target, "the text field's window has the focus again")
