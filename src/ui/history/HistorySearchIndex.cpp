@@ -50,9 +50,11 @@ QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>&
         removedItem = true;
         return true;
     });
-    const QDateTime itemsDay = QDateTime::fromMSecsSinceEpoch(m_itemsDay.value_or(0));
-    if (removedItem && !changedDays.contains(itemsDay)) {
-        changedDays.append(itemsDay);
+    if (removedItem) {
+        const QDateTime itemsDay = QDateTime::fromMSecsSinceEpoch(*m_itemsDay);
+        if (!changedDays.contains(itemsDay)) {
+            changedDays.append(itemsDay);
+        }
     }
     return changedDays;
 }
