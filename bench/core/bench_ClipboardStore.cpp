@@ -1,4 +1,5 @@
 #include "SampleTexts.h"
+#include "StepTimes.h"
 #include "StoreBenchDoubles.h"
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
@@ -44,13 +45,16 @@ void BM_AddToStoreOf100kItems(benchmark::State& state)
     }
 
     int copy = 0;
+    StepTimes steps;
     for (auto _ : state) {
         clock.advance(1);
-        store.add(texts[copy % itemCount] + QString::number(copy));
+        steps.time([&] { store.add(texts[copy % itemCount] + QString::number(copy)); });
         ++copy;
     }
+    steps.report(state);
 }
-BENCHMARK(BM_AddToStoreOf100kItems)->Unit(benchmark::kMicrosecond);
+// Under a busy disk: bench/disk-load.sh build/release/bench/core/bench_clipboard_store
+BENCHMARK(BM_AddToStoreOf100kItems)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace
 

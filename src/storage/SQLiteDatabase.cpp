@@ -147,6 +147,27 @@ qint64 SQLiteDatabase::executeScalarInt64(const QString& sql, const QList<SQLite
     return sqlite3_column_int64(statement.get(), 0);
 }
 
+void SQLiteDatabase::setCommitObserver(CommitObserver committed)
+{
+    m_commitObserver = std::move(committed);
+    sqlite3_wal_hook(m_db.get(), &SQLiteDatabase::onWalCommit, this);
+}
+
+int SQLiteDatabase::onWalCommit(void* database, sqlite3*, const char*, int logPages)
+{
+    static_cast<SQLiteDatabase*>(database)->m_commitObserver(logPages);
+    return SQLITE_OK;
+}
+
+void SQLiteDatabase::checkpoint()
+{
+    const int result =
+        sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
+        throw SQLiteDatabaseError::executionFailed(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"),
+                                                   lastErrorMessage());
+}
+
 SQLiteDatabase::Statement SQLiteDatabase::prepare(const QString& sql,
                                                   const QList<SQLiteValue>& params)
 {

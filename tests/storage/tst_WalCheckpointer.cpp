@@ -1,0 +1,110 @@
+#include "StorageTestSupport.h"
+#include "storage/SQLiteClipboardStorageEngine.h"
+#include "storage/SQLiteDatabase.h"
+#include "storage/WalCheckpointer.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class TestWalCheckpointer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void checkpointsOffTheCommittingConnection();
+    void lastCloseFoldsTheLogIntoTheFile();
+    void crashLosesNothingCommitted();
+
+private:
+    QString databasePath() const { return m_dir->filePath(QStringLiteral("clipboard.db")); }
+    QString logPath() const { return databasePath() + QStringLiteral("-wal"); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FixedClock m_clock{1'700'000'000.0};
+};
+
+namespace {
+
+constexpr qint64 pageBytes = 4096;
+// About a hundred pages of the log per commit.
+constexpr qint64 rowBytes = 100 * pageBytes;
+
+qint64 fileSize(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+} // namespace
+
+void TestWalCheckpointer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+// The committing connection never runs SQLite's own checkpoint; the
+// checkpointer's thread copies the log into the file, and the log starts over
+// instead of growing with everything written.
+void TestWalCheckpointer::checkpointsOffTheCommittingConnection()
+{
+    SQLiteDatabase database(databasePath());
+    database.execute(QStringLiteral("CREATE TABLE rows (data BLOB)"));
+    WalCheckpointer checkpointer(databasePath());
+    checkpointer.serve(database);
+    QCOMPARE(database.executeScalarInt64(QStringLiteral("PRAGMA wal_autocheckpoint")), 0);
+
+    constexpr int rounds = 5;
+    constexpr int commitsPerRound = 12;
+    for (int round = 1; round <= rounds; ++round) {
+        for (int commit = 0; commit < commitsPerRound; ++commit)
+            database.executeUpdate(QStringLiteral("INSERT INTO rows VALUES (zeroblob(?))"),
+                                   {SQLiteValue::integer(rowBytes)});
+        QTRY_VERIFY_WITH_TIMEOUT(fileSize(databasePath()) >= round * commitsPerRound * rowBytes,
+                                 20'000);
+    }
+    const qint64 written = rounds * commitsPerRound * rowBytes;
+    QVERIFY2(fileSize(logPath()) < written / 2, qPrintable(QString::number(fileSize(logPath()))));
+}
+
+void TestWalCheckpointer::lastCloseFoldsTheLogIntoTheFile()
+{
+    {
+        SQLiteClipboardStorageEngine engine(databasePath(), std::nullopt, m_clock);
+        for (int i = 0; i < 50; ++i)
+            engine.insert(ClipboardItem::create(QString(4000, QChar(u'a' + i % 26)), i));
+        QVERIFY(fileSize(logPath()) > 0);
+    }
+    QVERIFY(!QFileInfo::exists(logPath()));
+    SQLiteClipboardStorageEngine engine(databasePath(), std::nullopt, m_clock);
+    QCOMPARE(engine.totalItemCount(), 50);
+}
+
+// A program that dies between checkpoints leaves its commits in the log, and
+// the next opening reads them.
+void TestWalCheckpointer::crashLosesNothingCommitted()
+{
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        SQLiteClipboardStorageEngine engine(databasePath(), std::nullopt, m_clock);
+        for (int i = 0; i < 300; ++i)
+            engine.insert(ClipboardItem::create(QString(4000, QChar(u'a' + i % 26)), i));
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QVERIFY(QFileInfo::exists(logPath()));
+
+    SQLiteClipboardStorageEngine engine(databasePath(), std::nullopt, m_clock);
+    QCOMPARE(engine.totalItemCount(), 300);
+}
+
+QTEST_GUILESS_MAIN(TestWalCheckpointer)
+#include "tst_WalCheckpointer.moc"
