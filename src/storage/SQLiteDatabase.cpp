@@ -7,6 +7,9 @@
 
 namespace {
 
+// SQLite's own checkpoint starts when the write-ahead log reaches this many pages.
+constexpr int sqliteCheckpointPages = 1000;
+
 // SQLITE_TRANSIENT: SQLite copies bound text, so nothing has to outlive the call.
 const sqlite3_destructor_type sqliteTransient = SQLITE_TRANSIENT;
 
@@ -150,7 +153,10 @@ qint64 SQLiteDatabase::executeScalarInt64(const QString& sql, const QList<SQLite
 void SQLiteDatabase::setCommitObserver(CommitObserver committed)
 {
     m_commitObserver = std::move(committed);
-    sqlite3_wal_hook(m_db.get(), &SQLiteDatabase::onWalCommit, this);
+    if (m_commitObserver)
+        sqlite3_wal_hook(m_db.get(), &SQLiteDatabase::onWalCommit, this);
+    else
+        sqlite3_wal_autocheckpoint(m_db.get(), sqliteCheckpointPages);
 }
 
 int SQLiteDatabase::onWalCommit(void* database, sqlite3*, const char*, int logPages)

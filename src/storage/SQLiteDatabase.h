@@ -50,8 +50,8 @@ public:
 
     // From now on `committed` runs on the committing thread after each commit of
     // this connection, with the number of pages the write-ahead log then holds,
-    // in place of SQLite's own checkpoint once the log reaches 1,000 pages.
-    // `committed` must not throw.
+    // in place of SQLite's own checkpoint once the log reaches 1,000 pages; an
+    // empty one gives the checkpoints back to SQLite. `committed` must not throw.
     using CommitObserver = std::function<void(int logPages)>;
     void setCommitObserver(CommitObserver committed);
     // Copies into the database file what it can of the write-ahead log without

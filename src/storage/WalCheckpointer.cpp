@@ -22,6 +22,8 @@ WalCheckpointer::WalCheckpointer(const QString& databasePath)
 
 WalCheckpointer::~WalCheckpointer()
 {
+    if (m_served)
+        m_served->setCommitObserver({});
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -32,6 +34,7 @@ WalCheckpointer::~WalCheckpointer()
 
 void WalCheckpointer::serve(SQLiteDatabase& database)
 {
+    m_served = &database;
     database.setCommitObserver([this, &database](int logPages) {
         if (logPages >= longestLogPages)
             checkpointIgnoringFailure(database);

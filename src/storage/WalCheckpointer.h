@@ -25,14 +25,15 @@ public:
     // Opens its connection to the database at `databasePath`; throws
     // SQLiteDatabaseError when it cannot.
     explicit WalCheckpointer(const QString& databasePath);
-    // Lets a running checkpoint finish.
+    // Lets a running checkpoint finish and gives the served connection its own
+    // checkpoints back.
     ~WalCheckpointer();
 
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
     // Takes over the checkpoints of `database`, a connection to the same file
-    // that must outlive this object.
+    // that must outlive this object. Serves one connection at a time.
     void serve(SQLiteDatabase& database);
 
 private:
@@ -40,6 +41,7 @@ private:
     void run();
 
     SQLiteDatabase m_db;
+    SQLiteDatabase* m_served = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_requested = false;

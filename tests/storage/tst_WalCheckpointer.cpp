@@ -48,15 +48,15 @@ void TestWalCheckpointer::init()
     QVERIFY(m_dir->isValid());
 }
 
-// The committing connection never runs SQLite's own checkpoint; the
-// checkpointer's thread copies the log into the file, and the log starts over
-// instead of growing with everything written.
+// The committing connection never runs SQLite's own checkpoint while served;
+// the checkpointer's thread copies the log into the file, and the log starts
+// over instead of growing with everything written.
 void TestWalCheckpointer::checkpointsOffTheCommittingConnection()
 {
     SQLiteDatabase database(databasePath());
     database.execute(QStringLiteral("CREATE TABLE rows (data BLOB)"));
-    WalCheckpointer checkpointer(databasePath());
-    checkpointer.serve(database);
+    auto checkpointer = std::make_unique<WalCheckpointer>(databasePath());
+    checkpointer->serve(database);
     QCOMPARE(database.executeScalarInt64(QStringLiteral("PRAGMA wal_autocheckpoint")), 0);
 
     constexpr int rounds = 5;
@@ -70,6 +70,9 @@ void TestWalCheckpointer::checkpointsOffTheCommittingConnection()
     }
     const qint64 written = rounds * commitsPerRound * rowBytes;
     QVERIFY2(fileSize(logPath()) < written / 2, qPrintable(QString::number(fileSize(logPath()))));
+
+    checkpointer.reset();
+    QCOMPARE(database.executeScalarInt64(QStringLiteral("PRAGMA wal_autocheckpoint")), 1000);
 }
 
 void TestWalCheckpointer::lastCloseFoldsTheLogIntoTheFile()
