@@ -3,10 +3,12 @@
 #include "storage/SQLiteDatabase.h"
 #include "storage/WalCheckpointer.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +42,24 @@ qint64 fileSize(const QString& path)
     return QFileInfo(path).size();
 }
 
+// Whether a checkpoint has copied every frame of the log into the file, as the
+// wal-index header in the -shm file tells: the frames the log holds (mxFrame,
+// at byte 16) and those copied (nBackfill, at byte 96), in native byte order.
+bool logCopiedWhole(const QString& walIndexPath)
+{
+    QFile file(walIndexPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return false;
+    quint32 frames = 0;
+    quint32 copied = 0;
+    std::memcpy(&frames, header.constData() + 16, sizeof frames);
+    std::memcpy(&copied, header.constData() + 96, sizeof copied);
+    return frames > 0 && copied == frames;
+}
+
 } // namespace
 
 void TestWalCheckpointer::init()
@@ -65,8 +85,8 @@ void TestWalCheckpointer::checkpointsOffTheCommittingConnection()
         for (int commit = 0; commit < commitsPerRound; ++commit)
             database.executeUpdate(QStringLiteral("INSERT INTO rows VALUES (zeroblob(?))"),
                                    {SQLiteValue::integer(rowBytes)});
-        QTRY_VERIFY_WITH_TIMEOUT(fileSize(databasePath()) >= round * commitsPerRound * rowBytes,
-                                 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT(logCopiedWhole(databasePath() + QStringLiteral("-shm")), 20'000);
+        QVERIFY(fileSize(databasePath()) >= round * commitsPerRound * rowBytes);
     }
     const qint64 written = rounds * commitsPerRound * rowBytes;
     QVERIFY2(fileSize(logPath()) < written / 2, qPrintable(QString::number(fileSize(logPath()))));
