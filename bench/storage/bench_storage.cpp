@@ -1,5 +1,7 @@
 // Storage figures on a history of 100,000 items spread over 366 days. Run on a
-// Release build; every case reports the median of five repetitions.
+// Release build; every case but the capture step reports the median of five
+// repetitions.
+#include "StepTimes.h"
 #include "core/ClipboardItemJson.h"
 #include "core/Clock.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
@@ -106,16 +108,26 @@ QDateTime middleDay()
     return QDateTime::fromSecsSinceEpoch(qint64(presentSeconds() - 180 * secondsPerDay));
 }
 
+// Reports the median, the 99th percentile and the longest step as well: a slow
+// write or a checkpoint falls on a few steps only. The steps follow each other
+// faster than checkpoints finish, so the log never starts over by itself here
+// and the committing connection checkpoints it once it reaches
+// WalCheckpointer::longestLogPages. Under a busy disk:
+// bench/disk-load.sh build/release/bench/storage/bench_storage --benchmark_filter=captureStep
 void captureStep(benchmark::State& state)
 {
     const auto engine = HistoryDatabase::shared().openCopy(QStringLiteral("capture.db"));
     double createdAt = presentSeconds();
+    StepTimes steps;
     for (auto _ : state) {
         createdAt += 0.001;
-        engine->insert(ClipboardItem::create(QStringLiteral("copied text"), createdAt));
-        engine->purgeExpiredItems(historyDays);
-        benchmark::DoNotOptimize(engine->loadRecentItems(200));
+        steps.time([&] {
+            engine->insert(ClipboardItem::create(QStringLiteral("copied text"), createdAt));
+            engine->purgeExpiredItems(historyDays);
+            benchmark::DoNotOptimize(engine->loadRecentItems(200));
+        });
     }
+    steps.report(state);
 }
 
 void dayList(benchmark::State& state)
@@ -173,7 +185,8 @@ void configure(benchmark::internal::Benchmark* benchmark)
 
 } // namespace
 
-BENCHMARK(captureStep)->Apply(configure)->Unit(benchmark::kMicrosecond);
+// Enough steps for a dozen checkpoints, each repetition reported.
+BENCHMARK(captureStep)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3);
 BENCHMARK(dayList)->Apply(configure);
 BENCHMARK(dayCount)->Apply(configure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(dayItems)->Apply(configure);

@@ -100,6 +100,14 @@ double secondsOf(const QDateTime& dateTime)
 SQLiteClipboardStorageEngine::SQLiteClipboardStorageEngine(const QString& databasePath,
                                                            std::optional<QString> jsonMigrationPath,
                                                            Clock& clock)
+    : SQLiteClipboardStorageEngine(databasePath, std::move(jsonMigrationPath), clock,
+                                   Checkpoints::onOwnThread)
+{
+}
+
+SQLiteClipboardStorageEngine::SQLiteClipboardStorageEngine(const QString& databasePath,
+                                                           std::optional<QString> jsonMigrationPath,
+                                                           Clock& clock, Checkpoints checkpoints)
     : m_databasePath(withOwnerOnlyFile(databasePath)), m_clock(clock), m_db(m_databasePath)
 {
     for (const QString& path : databaseFiles(m_databasePath))
@@ -110,6 +118,10 @@ SQLiteClipboardStorageEngine::SQLiteClipboardStorageEngine(const QString& databa
     createSchema();
     if (jsonMigrationPath)
         LegacyHistoryMigration(m_db).migrateIfNeeded(*jsonMigrationPath);
+    if (checkpoints == Checkpoints::onOwnThread) {
+        m_checkpointer = std::make_unique<WalCheckpointer>(m_databasePath);
+        m_checkpointer->serve(m_db);
+    }
 }
 
 void SQLiteClipboardStorageEngine::insert(const ClipboardItem& item)
@@ -272,8 +284,8 @@ void SQLiteClipboardStorageEngine::releaseMemory()
 
 std::unique_ptr<ClipboardStorageEngine> SQLiteClipboardStorageEngine::openWorkerConnection()
 {
-    auto engine =
-        std::make_unique<SQLiteClipboardStorageEngine>(m_databasePath, std::nullopt, m_clock);
+    std::unique_ptr<SQLiteClipboardStorageEngine> engine(new SQLiteClipboardStorageEngine(
+        m_databasePath, std::nullopt, m_clock, Checkpoints::inCommits));
     // A bulk replace touches pages of the id index all over the file; with
     // SQLite's small default cache it writes the same pages out again and
     // again before the commit. The cache grows only as far as it is used.

@@ -3,8 +3,10 @@
 #include "core/ClipboardStorageEngine.h"
 #include "core/Clock.h"
 #include "storage/SQLiteDatabase.h"
+#include "storage/WalCheckpointer.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -21,6 +23,7 @@ public:
     // SQLiteDatabaseError when the database cannot be opened or the schema
     // cannot be created; the import reports its own failures and never throws.
     // `clock` gives the present moment for the purge and for clearing today.
+    // Its commits never wait for a checkpoint: a WalCheckpointer runs them.
     SQLiteClipboardStorageEngine(const QString& databasePath,
                                  std::optional<QString> jsonMigrationPath,
                                  Clock& clock = SystemClock::instance());
@@ -45,6 +48,16 @@ public:
     std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() override;
 
 private:
+    // A worker connection checkpoints by itself, off the user-interface thread.
+    enum class Checkpoints
+    {
+        inCommits,
+        onOwnThread
+    };
+    SQLiteClipboardStorageEngine(const QString& databasePath,
+                                 std::optional<QString> jsonMigrationPath, Clock& clock,
+                                 Checkpoints checkpoints);
+
     // Start and end of the local day holding `date`, in seconds since 1970.
     using DayRange = std::pair<double, double>;
 
@@ -57,5 +70,7 @@ private:
     QString m_databasePath;
     Clock& m_clock;
     SQLiteDatabase m_db;
+    // Declared after the connection it serves, so that it stops first.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     qint64 m_lastPurgeCount = -1;
 };

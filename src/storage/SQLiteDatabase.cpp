@@ -7,6 +7,9 @@
 
 namespace {
 
+// SQLite's own checkpoint starts when the write-ahead log reaches this many pages.
+constexpr int sqliteCheckpointPages = 1000;
+
 // SQLITE_TRANSIENT: SQLite copies bound text, so nothing has to outlive the call.
 const sqlite3_destructor_type sqliteTransient = SQLITE_TRANSIENT;
 
@@ -145,6 +148,30 @@ qint64 SQLiteDatabase::executeScalarInt64(const QString& sql, const QList<SQLite
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
         return 0;
     return sqlite3_column_int64(statement.get(), 0);
+}
+
+void SQLiteDatabase::setCommitObserver(CommitObserver committed)
+{
+    m_commitObserver = std::move(committed);
+    if (m_commitObserver)
+        sqlite3_wal_hook(m_db.get(), &SQLiteDatabase::onWalCommit, this);
+    else
+        sqlite3_wal_autocheckpoint(m_db.get(), sqliteCheckpointPages);
+}
+
+int SQLiteDatabase::onWalCommit(void* database, sqlite3*, const char*, int logPages)
+{
+    static_cast<SQLiteDatabase*>(database)->m_commitObserver(logPages);
+    return SQLITE_OK;
+}
+
+void SQLiteDatabase::checkpoint()
+{
+    const int result =
+        sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
+        throw SQLiteDatabaseError::executionFailed(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"),
+                                                   lastErrorMessage());
 }
 
 SQLiteDatabase::Statement SQLiteDatabase::prepare(const QString& sql,

@@ -48,6 +48,17 @@ public:
     // The first column of the first row, or 0 when there is no row or stepping fails.
     qint64 executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params = {});
 
+    // From now on `committed` runs on the committing thread after each commit of
+    // this connection, with the number of pages the write-ahead log then holds,
+    // in place of SQLite's own checkpoint once the log reaches 1,000 pages; an
+    // empty one gives the checkpoints back to SQLite. `committed` must not throw.
+    using CommitObserver = std::function<void(int logPages)>;
+    void setCommitObserver(CommitObserver committed);
+    // Copies into the database file what it can of the write-ahead log without
+    // waiting for other connections, then flushes both files to the disk. Returns
+    // at once when another connection is checkpointing.
+    void checkpoint();
+
 private:
     struct ConnectionCloser
     {
@@ -59,6 +70,7 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+    static int onWalCommit(void* database, sqlite3*, const char*, int logPages);
     Statement prepare(const QString& sql, const QList<SQLiteValue>& params);
     void bindParameters(const QList<SQLiteValue>& params, sqlite3_stmt* statement);
     QString lastErrorMessage() const;
@@ -66,4 +78,5 @@ private:
     // Never null once construction has completed; a member so that a failure
     // after sqlite3_open still closes the connection.
     std::unique_ptr<sqlite3, ConnectionCloser> m_db;
+    CommitObserver m_commitObserver;
 };
