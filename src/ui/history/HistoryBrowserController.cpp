@@ -295,6 +295,7 @@ void HistoryBrowserController::follow(const HistoryChange& change)
         rebuild();
         return;
     }
+    applySensitivity(change.sensitivity);
     for (const ClipboardItem& item : change.added) {
         addItem(item);
     }
@@ -370,6 +371,18 @@ bool HistoryBrowserController::removeItems(const QSet<QUuid>& ids)
         }
     }
     return true;
+}
+
+void HistoryBrowserController::applySensitivity(const QHash<QUuid, bool>& sensitivity)
+{
+    if (sensitivity.isEmpty()) {
+        return;
+    }
+    for (ClipboardItem& item : m_itemsForSelectedDay) {
+        if (const auto changed = sensitivity.constFind(item.id); changed != sensitivity.cend()) {
+            item.isSensitive = *changed;
+        }
+    }
 }
 
 void HistoryBrowserController::keepSearchIndexWarm(bool keep)
