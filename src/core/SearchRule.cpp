@@ -72,31 +72,13 @@ char32_t plainAstralLower(char32_t c)
                                                                                             : 0;
 }
 
-bool matchesNormalized(const QString& content, const QString& normalizedQuery)
+// Lower-cases `content` unit by unit into `lowered`, which has room for as
+// many units, when every character of it is plain; false when one is not.
+bool lowerPlain(QStringView content, char16_t* lowered)
 {
-    return content.toLower().normalized(QString::NormalizationForm_C).contains(normalizedQuery);
-}
-
-} // namespace
-
-namespace SearchRule {
-
-QString normalizedQuery(const QString& searchText)
-{
-    return searchText.trimmed().toLower().normalized(QString::NormalizationForm_C);
-}
-
-bool matches(const QString& content, const QString& normalizedQuery)
-{
-    if (normalizedQuery.isEmpty()) {
-        return true;
-    }
-    // Almost every text is plain throughout; it is lower-cased through the table
-    // into a buffer on the stack instead of two new strings per item.
     const LowerTable& table = lowerTable();
     const qsizetype size = content.size();
-    const auto* units = reinterpret_cast<const char16_t*>(content.constData());
-    QVarLengthArray<char16_t, 1024> lowered(size);
+    const char16_t* units = content.utf16();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t lower = table[units[i]];
         if (lower != notPlain) {
@@ -114,9 +96,46 @@ bool matches(const QString& content, const QString& normalizedQuery)
                 continue;
             }
         }
-        return matchesNormalized(content, normalizedQuery);
+        return false;
     }
-    return QStringView(lowered.constData(), size).contains(normalizedQuery);
+    return true;
+}
+
+QString foldedFully(const QString& content)
+{
+    return content.toLower().normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+namespace SearchRule {
+
+QString normalizedQuery(const QString& searchText)
+{
+    return searchText.trimmed().toLower().normalized(QString::NormalizationForm_C);
+}
+
+QString folded(const QString& content)
+{
+    QString lowered(content.size(), Qt::Uninitialized);
+    if (lowerPlain(content, reinterpret_cast<char16_t*>(lowered.data()))) {
+        return lowered;
+    }
+    return foldedFully(content);
+}
+
+bool matches(const QString& content, const QString& normalizedQuery)
+{
+    if (normalizedQuery.isEmpty()) {
+        return true;
+    }
+    // Almost every text is plain throughout; it is lower-cased through the table
+    // into a buffer on the stack instead of two new strings per item.
+    QVarLengthArray<char16_t, 1024> lowered(content.size());
+    if (lowerPlain(content, lowered.data())) {
+        return QStringView(lowered.constData(), lowered.size()).contains(normalizedQuery);
+    }
+    return foldedFully(content).contains(normalizedQuery);
 }
 
 } // namespace SearchRule

@@ -11,5 +11,8 @@ namespace SearchRule {
 QString normalizedQuery(const QString& searchText);
 // `normalizedQuery` must come from normalizedQuery(); an empty one matches all.
 bool matches(const QString& content, const QString& normalizedQuery);
+// The form of `content` a query is looked for in: for a non-empty query,
+// matches(content, query) is folded(content).contains(query).
+QString folded(const QString& content);
 
 } // namespace SearchRule

@@ -98,9 +98,9 @@ void TestSearchRule::matches()
     QCOMPARE(SearchRule::matches(content, SearchRule::normalizedQuery(searchText)), expected);
 }
 
-// The quick path must give what the rule says, lower-casing and composing
-// the whole content, for texts that mix what it handles and what it leaves
-// to the full path.
+// The quick path, and the folded form kept for searching, must give what the
+// rule says, lower-casing and composing the whole content, for texts that mix what it handles and
+// what it leaves to the full path.
 void TestSearchRule::agreesWithTheRuleOnMixedScripts()
 {
     const QStringList alphabet = {"a",
@@ -152,6 +152,7 @@ void TestSearchRule::agreesWithTheRuleOnMixedScripts()
             query = lowered.mid(from, random.bounded(lowered.size() - from) + 1);
         }
         QCOMPARE(SearchRule::matches(content, query), lowered.contains(query));
+        QCOMPARE(SearchRule::folded(content), lowered);
     }
 }
 

@@ -4,36 +4,29 @@
 #include "core/SearchRule.h"
 #include "ui/history/HistoryLabels.h"
 
+#include <algorithm>
+
 HistorySearchIndex::HistorySearchIndex(ClipboardStore& store) : m_store(store) {}
 
 void HistorySearchIndex::invalidate()
 {
-    m_itemsByDay.clear();
+    m_days.clear();
 }
 
 void HistorySearchIndex::add(const QDateTime& day, const ClipboardItem& item)
 {
-    const auto found = m_itemsByDay.find(day.toMSecsSinceEpoch());
-    if (found == m_itemsByDay.end()) {
-        return;
+    const auto found = m_days.find(day.toMSecsSinceEpoch());
+    if (found != m_days.end()) {
+        found->add(item);
     }
-    QList<ClipboardItem>& items = *found;
-    // Newest first; an item as old as others goes after them, as it was stored later.
-    const auto position =
-        std::find_if(items.begin(), items.end(), [&item](const ClipboardItem& other) {
-            return other.createdAt < item.createdAt;
-        });
-    items.insert(position, item);
 }
 
 QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>& notFound)
 {
     notFound = ids;
     QList<QDateTime> changedDays;
-    for (auto day = m_itemsByDay.begin(); day != m_itemsByDay.end() && !notFound.isEmpty(); ++day) {
-        const qsizetype removed = day->removeIf(
-            [&notFound](const ClipboardItem& item) { return notFound.remove(item.id); });
-        if (removed > 0) {
+    for (auto day = m_days.begin(); day != m_days.end() && !notFound.isEmpty(); ++day) {
+        if (day->remove(notFound)) {
             changedDays.append(QDateTime::fromMSecsSinceEpoch(day.key()));
         }
     }
@@ -42,21 +35,16 @@ QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>&
 
 bool HistorySearchIndex::dayMatches(const QDateTime& day, const QString& normalizedQuery)
 {
-    if (SearchRule::matches(HistoryLabels::dayLabel(day), normalizedQuery)) {
-        return true;
-    }
-    const QList<ClipboardItem>& items = itemsOf(day);
-    return std::any_of(items.cbegin(), items.cend(), [&](const ClipboardItem& item) {
-        return m_store.matches(item, normalizedQuery);
-    });
+    return dayMatches(day, normalizedQuery, FoldedDay::encodedQuery(normalizedQuery));
 }
 
 QList<QDateTime> HistorySearchIndex::matchingDays(const QList<QDateTime>& days,
                                                   const QString& normalizedQuery)
 {
+    const std::optional<QByteArray> encodedQuery = FoldedDay::encodedQuery(normalizedQuery);
     QList<QDateTime> matching;
     for (const QDateTime& day : days) {
-        if (dayMatches(day, normalizedQuery)) {
+        if (dayMatches(day, normalizedQuery, encodedQuery)) {
             matching.append(day);
         }
     }
@@ -66,37 +54,60 @@ QList<QDateTime> HistorySearchIndex::matchingDays(const QList<QDateTime>& days,
 QList<ClipboardItem> HistorySearchIndex::matchingItems(const QDateTime& day,
                                                        const QString& normalizedQuery)
 {
-    QList<ClipboardItem> matching;
-    for (const ClipboardItem& item : itemsOf(day)) {
-        if (m_store.matches(item, normalizedQuery)) {
-            matching.append(item);
-        }
-    }
-    return matching;
+    QList<ClipboardItem> items = m_store.items(day);
+    items.removeIf(
+        [&](const ClipboardItem& item) { return !m_store.matches(item, normalizedQuery); });
+    return items;
 }
 
 bool HistorySearchIndex::readAhead(const QList<QDateTime>& days, int maxDays)
 {
     int read = 0;
     for (const QDateTime& day : days) {
-        if (m_itemsByDay.contains(day.toMSecsSinceEpoch())) {
+        if (m_days.contains(day.toMSecsSinceEpoch())) {
             continue;
         }
         if (read == maxDays) {
             return true;
         }
-        itemsOf(day);
+        foldedDay(day);
         ++read;
     }
     return false;
 }
 
-const QList<ClipboardItem>& HistorySearchIndex::itemsOf(const QDateTime& day)
+bool HistorySearchIndex::dayMatches(const QDateTime& day, const QString& normalizedQuery,
+                                    const std::optional<QByteArray>& encodedQuery)
+{
+    if (SearchRule::matches(HistoryLabels::dayLabel(day), normalizedQuery)) {
+        return true;
+    }
+    if (!encodedQuery) {
+        // Rare enough to read the day's items for.
+        const QList<ClipboardItem> items = m_store.items(day);
+        return std::any_of(items.cbegin(), items.cend(), [&](const ClipboardItem& item) {
+            return m_store.matches(item, normalizedQuery);
+        });
+    }
+    const FoldedDay& folded = foldedDay(day);
+    if (folded.anyHolds(*encodedQuery)) {
+        return true;
+    }
+    // No kept start holds the query, so only the rest of a cut text can.
+    return std::any_of(folded.cutItemIds().cbegin(), folded.cutItemIds().cend(),
+                       [&](const QUuid& id) {
+                           const std::optional<ClipboardItem> whole =
+                               m_store.withFullContent(ClipboardItem{id, {}, 0.0, false, true});
+                           return whole && SearchRule::matches(whole->content, normalizedQuery);
+                       });
+}
+
+const FoldedDay& HistorySearchIndex::foldedDay(const QDateTime& day)
 {
     const qint64 key = day.toMSecsSinceEpoch();
-    auto found = m_itemsByDay.constFind(key);
-    if (found == m_itemsByDay.constEnd()) {
-        found = m_itemsByDay.insert(key, m_store.items(day));
+    auto found = m_days.constFind(key);
+    if (found == m_days.constEnd()) {
+        found = m_days.insert(key, FoldedDay(m_store.items(day)));
     }
     return *found;
 }

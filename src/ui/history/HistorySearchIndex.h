@@ -1,19 +1,24 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "ui/history/FoldedDay.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <optional>
 
 class ClipboardStore;
 
 // The history read once per day and kept until the store changes, so that
 // every keystroke of a search filters memory instead of re-reading storage.
-// Gives the same days and items as reading the store on each keystroke.
+// Each day is kept folded (FoldedDay), not as its items; the items of the one
+// day shown are read from the store. Gives the same days and items as reading
+// the store on each keystroke.
 class HistorySearchIndex
 {
 public:
@@ -40,9 +45,11 @@ public:
     bool readAhead(const QList<QDateTime>& days, int maxDays);
 
 private:
-    const QList<ClipboardItem>& itemsOf(const QDateTime& day);
+    bool dayMatches(const QDateTime& day, const QString& normalizedQuery,
+                    const std::optional<QByteArray>& encodedQuery);
+    const FoldedDay& foldedDay(const QDateTime& day);
 
     ClipboardStore& m_store;
     // Keyed by the day's start in milliseconds since 1970.
-    QHash<qint64, QList<ClipboardItem>> m_itemsByDay;
+    QHash<qint64, FoldedDay> m_days;
 };

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Measures the resident memory of the real program with the history window
+# shown over a large history, before and after one search: starts the binary
+# on a private X display (the end-to-end harness), fills its database with
+# items of about 140 bytes spread over 366 days, shows the main window
+# (`wrenfold --show`), types a query into its search field with xdotool and
+# reads VmRSS from /proc/<pid>/status once the program is idle again.
+#
+#   bench/ui/history/search-memory.sh [path/to/wrenfold]   default: build/release/src/app/wrenfold
+#   ITEMS=100000 QUERY=error                               history size and the query typed
+#
+# Aim: under 70 MB after the search over 100,000 items.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+binary="$(realpath "${1:-$here/../../../build/release/src/app/wrenfold}")"
+
+python3 - "$binary" "${ITEMS:-100000}" "${QUERY:-error}" "$here/../../../tests/e2e" <<'PY'
+import os, random, sqlite3, sys, time, uuid
+binary, count, query, harness_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+sys.path.insert(0, harness_dir)
+import harness
+
+WORDS = ("the server returned an error while loading config user id request failed retry "
+         "after timeout value return const auto https meeting notes invoice total build "
+         "passed deploy branch main fix null pointer").split()
+OTHER = ["“quoted”", "it’s", "café", "naïve", "Zürich", "привет", "сервер", "東京", "会議", "👍"]
+DAYS = 366
+
+def text(rng):
+    words = []
+    while sum(len(w) + 1 for w in words) < 140:
+        word = rng.choice(OTHER if rng.randrange(12) == 0 else WORDS)
+        words.append(word.capitalize() if rng.randrange(8) == 0 else word)
+    return " ".join(words)
+
+def fill(db_path):
+    rng = random.Random(20240305)
+    newest = time.time() - 60
+    span = (DAYS - 1) * 86400.0
+    rows = [(str(uuid.UUID(int=rng.getrandbits(128), version=4)).upper(), text(rng),
+             newest - span + span * i / count, 1 if i % 20 == 0 else 0) for i in range(count)]
+    with sqlite3.connect(db_path) as db:
+        db.executemany("INSERT INTO clipboard_items (id, content, created_at, is_sensitive) "
+                       "VALUES (?, ?, ?, ?)", rows)
+
+def status(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    return 0
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+def settle(pid, quiet=1.0, limit=30):
+    # Idle once a whole second passes with less than 10 ms of CPU.
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        before = cpu_seconds(pid)
+        time.sleep(quiet)
+        if cpu_seconds(pid) - before < 0.01:
+            return
+    raise harness.HarnessError("wrenfold never became idle")
+
+def mb(kib):
+    return f"{kib / 1024:.1f} MB"
+
+with harness.Session(binary) as s:
+    s.write_settings({"retentionPeriod": 366})
+    s.start_app().terminate()
+    fill(s.db_path)
+    app = s.start_app()
+    settle(app.pid)
+    idle = status(app.pid, "VmRSS")
+    s.run([binary, "--show"], check_status=True)
+    window = s.wait_for_window("^Wrenfold$", timeout=10)
+    s.wait_until(lambda: s.active_window() == window, timeout=5, message="the window is active")
+    settle(app.pid)
+    shown = status(app.pid, "VmRSS")
+    s.key("ctrl+f")
+    s.type_text(query)
+    settle(app.pid)
+    searched = status(app.pid, "VmRSS")
+    harness.check(app.alive(), "wrenfold ended during the measurement")
+    print(f"binary: {binary}")
+    print(f"history: {count} items over {DAYS} days; query typed: {query!r}")
+    print(f"resident idle: {mb(idle)}; window shown: {mb(shown)}; "
+          f"after the search: {mb(searched)} (aim < 70 MB); peak: {mb(status(app.pid, 'VmHWM'))}")
+    app.terminate()
+PY
