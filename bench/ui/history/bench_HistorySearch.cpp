@@ -12,6 +12,10 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int itemCount = 100'000;
@@ -167,19 +171,51 @@ void BM_FirstShowing(benchmark::State& state)
     }
 }
 
-// Resident memory of the whole process once a search has read every day.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+// The heap memory allocated and not freed, which unlike the resident memory
+// does not depend on where the allocator finds room for it.
+double heapInUseMegabytes()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
+
+// Resident memory (VmRSS) of the whole process after one search has read every
+// day (rss_mb; no day label holds the query), and the heap memory the search
+// keeps (kept_mb). Registered
+// first, so that no search has run before it. In this process the resident
+// figure also holds what seeding the history freed and the search reuses:
+// bench/ui/history/search-memory.sh measures the real program.
 void BM_ResidentMemoryAfterSearch(benchmark::State& state)
 {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    const double heapBefore = heapInUseMegabytes();
     for (auto _ : state) {
-        setup->setSearch(QStringLiteral("e"));
+        setup->setSearch(QStringLiteral("error"));
     }
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    statm.open(QIODevice::ReadOnly);
-    const QList<QByteArray> pages = statm.readAll().split(' ');
-    state.counters["rss_mb"] = pages.value(1).toDouble() * 4096.0 / 1e6;
+    state.counters["rss_mb"] = residentMegabytes();
+    state.counters["kept_mb"] = heapInUseMegabytes() - heapBefore;
     setup->setSearch({});
 }
 
+BENCHMARK(BM_ResidentMemoryAfterSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_TypeOneCharacter, common_first_letter, QString(), QChar(u'e'))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TypeOneCharacter, common_word, QStringLiteral("th"), QChar(u'e'))
@@ -197,7 +233,6 @@ BENCHMARK_CAPTURE(BM_FirstCharacterAfterAStoreChange, typed_after_idle, true)
 BENCHMARK(BM_StoreChangeWhileSearching)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StoreChangeWithoutSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FirstShowing)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ResidentMemoryAfterSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

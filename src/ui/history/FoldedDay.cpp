@@ -61,9 +61,9 @@ FoldedDay::FoldedDay(const QList<ClipboardItem>& items)
     m_ends.reserve(items.size());
     m_ids.reserve(items.size());
     for (const ClipboardItem& item : items) {
-        append(item);
+        add(item);
     }
-    // Appending grows the buffer ahead of its size; the day is mostly read, not added to.
+    // Adding grows the buffer ahead of its size; the day is mostly read, not added to.
     m_texts.squeeze();
 }
 
@@ -75,11 +75,6 @@ std::optional<QByteArray> FoldedDay::encodedQuery(const QString& normalizedQuery
     QByteArray encoded;
     appendEncoded(encoded, normalizedQuery);
     return encoded;
-}
-
-void FoldedDay::add(const ClipboardItem& item)
-{
-    append(item);
 }
 
 bool FoldedDay::remove(QSet<QUuid>& ids)
@@ -138,7 +133,7 @@ bool FoldedDay::anyHolds(QByteArrayView encodedQuery) const
     return false;
 }
 
-void FoldedDay::append(const ClipboardItem& item)
+void FoldedDay::add(const ClipboardItem& item)
 {
     appendEncoded(m_texts, SearchRule::folded(item.content));
     m_ends.append(m_texts.size());

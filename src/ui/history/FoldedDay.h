@@ -14,7 +14,8 @@
 // item's text in the folded form the search rule looks in (SearchRule::folded),
 // encoded as UTF-8 one after the other in one buffer, and its id. A lone
 // surrogate is kept as its own three bytes, so that no two texts encode alike.
-// The items' order is not kept: a day's items are read from the store to be shown.
+// It tells whether the day matches, not which of its items do: the texts keep
+// the order they came in, and nothing else of the items is kept.
 class FoldedDay
 {
 public:
@@ -36,8 +37,6 @@ public:
     const QList<QUuid>& cutItemIds() const { return m_cutItemIds; }
 
 private:
-    void append(const ClipboardItem& item);
-
     QByteArray m_texts;
     // Item i's text ends at m_ends[i] and starts where item i - 1's ends.
     QList<qsizetype> m_ends;

@@ -11,13 +11,24 @@ HistorySearchIndex::HistorySearchIndex(ClipboardStore& store) : m_store(store) {
 void HistorySearchIndex::invalidate()
 {
     m_days.clear();
+    m_itemsDay.reset();
+    m_items.clear();
 }
 
 void HistorySearchIndex::add(const QDateTime& day, const ClipboardItem& item)
 {
-    const auto found = m_days.find(day.toMSecsSinceEpoch());
+    const qint64 key = day.toMSecsSinceEpoch();
+    const auto found = m_days.find(key);
     if (found != m_days.end()) {
         found->add(item);
+    }
+    if (m_itemsDay == key) {
+        // Newest first; an item as old as others goes after them, as it was stored later.
+        const auto position =
+            std::find_if(m_items.begin(), m_items.end(), [&item](const ClipboardItem& other) {
+                return other.createdAt < item.createdAt;
+            });
+        m_items.insert(position, item);
     }
 }
 
@@ -28,6 +39,21 @@ QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>&
     for (auto day = m_days.begin(); day != m_days.end() && !notFound.isEmpty(); ++day) {
         if (day->remove(notFound)) {
             changedDays.append(QDateTime::fromMSecsSinceEpoch(day.key()));
+        }
+    }
+    bool removedItem = false;
+    m_items.removeIf([&](const ClipboardItem& item) {
+        if (!ids.contains(item.id)) {
+            return false;
+        }
+        notFound.remove(item.id);
+        removedItem = true;
+        return true;
+    });
+    if (removedItem) {
+        const QDateTime itemsDay = QDateTime::fromMSecsSinceEpoch(*m_itemsDay);
+        if (!changedDays.contains(itemsDay)) {
+            changedDays.append(itemsDay);
         }
     }
     return changedDays;
@@ -54,10 +80,13 @@ QList<QDateTime> HistorySearchIndex::matchingDays(const QList<QDateTime>& days,
 QList<ClipboardItem> HistorySearchIndex::matchingItems(const QDateTime& day,
                                                        const QString& normalizedQuery)
 {
-    QList<ClipboardItem> items = m_store.items(day);
-    items.removeIf(
-        [&](const ClipboardItem& item) { return !m_store.matches(item, normalizedQuery); });
-    return items;
+    QList<ClipboardItem> matching;
+    for (const ClipboardItem& item : itemsOf(day)) {
+        if (m_store.matches(item, normalizedQuery)) {
+            matching.append(item);
+        }
+    }
+    return matching;
 }
 
 bool HistorySearchIndex::readAhead(const QList<QDateTime>& days, int maxDays)
@@ -110,4 +139,14 @@ const FoldedDay& HistorySearchIndex::foldedDay(const QDateTime& day)
         found = m_days.insert(key, FoldedDay(m_store.items(day)));
     }
     return *found;
+}
+
+const QList<ClipboardItem>& HistorySearchIndex::itemsOf(const QDateTime& day)
+{
+    const qint64 key = day.toMSecsSinceEpoch();
+    if (m_itemsDay != key) {
+        m_items = m_store.items(day);
+        m_itemsDay = key;
+    }
+    return m_items;
 }

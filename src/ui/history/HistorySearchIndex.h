@@ -16,8 +16,8 @@ class ClipboardStore;
 
 // The history read once per day and kept until the store changes, so that
 // every keystroke of a search filters memory instead of re-reading storage.
-// Each day is kept folded (FoldedDay), not as its items; the items of the one
-// day shown are read from the store. Gives the same days and items as reading
+// Each day is kept folded (FoldedDay); only the day whose items were last
+// asked for is kept as its items. Gives the same days and items as reading
 // the store on each keystroke.
 class HistorySearchIndex
 {
@@ -48,8 +48,12 @@ private:
     bool dayMatches(const QDateTime& day, const QString& normalizedQuery,
                     const std::optional<QByteArray>& encodedQuery);
     const FoldedDay& foldedDay(const QDateTime& day);
+    const QList<ClipboardItem>& itemsOf(const QDateTime& day);
 
     ClipboardStore& m_store;
     // Keyed by the day's start in milliseconds since 1970.
     QHash<qint64, FoldedDay> m_days;
+    std::optional<qint64> m_itemsDay;
+    // The items of m_itemsDay, newest first.
+    QList<ClipboardItem> m_items;
 };

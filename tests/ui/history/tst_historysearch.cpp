@@ -119,12 +119,13 @@ void TestHistorySearch::searchShowsWhatTheRuleFindsInTheStore()
     QFETCH(Moment, moment);
 
     TestStoreFixture store(historyStoreOptions());
-    const ClipboardItem deleted = itemAt("alpha to delete", localTime(3, 5, 12));
+    const ClipboardItem firstAlpha = itemAt("first alpha", localTime(3, 6, 10));
+    const ClipboardItem olderAlpha = itemAt("alpha to delete", localTime(3, 5, 12));
     store.seed({
-        itemAt("first alpha", localTime(3, 6, 10)),
+        firstAlpha,
         itemAt("beta second", localTime(3, 6, 9)),
         itemAt(longText("Long start ", " hidden tail"), localTime(3, 5, 11)),
-        deleted,
+        olderAlpha,
         itemAt("CAF\u00C9 au lait", localTime(3, 4, 8)),
         itemAt("\u0130stanbul", localTime(3, 4, 7)),
         itemAt("all \U0001F44D OK", localTime(3, 1, 9), true),
@@ -137,18 +138,24 @@ void TestHistorySearch::searchShowsWhatTheRuleFindsInTheStore()
         QTRY_VERIFY(!c.isReadingAhead());
     }
     if (moment == Moment::afterChanges) {
-        // Joins today's folded texts while they are kept: a new end of a text,
-        // a cut text, and a text that leaves.
+        // Today's items are kept, as a search shows them, and every day is
+        // kept folded when the store adds a text, cuts one and deletes two.
+        c.setSearchText(QStringLiteral("a"));
+        QCOMPARE(c.selectedDay(), QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
         store.store().add(QStringLiteral("gamma alpha"));
         store.clock().set(localTime(3, 6, 15, 1));
         store.store().add(
             longText(QStringLiteral("beta late start "), QStringLiteral(" late tail")));
-        store.store().deleteItems({deleted.id});
+        store.store().deleteItems({firstAlpha.id, olderAlpha.id});
     }
     c.setSearchText(search);
 
-    const Found shown = shownBy(c);
     const Found expected = readFromTheStore(store.store(), search);
+    if (c.selectedDay()) {
+        QCOMPARE(c.itemsForSelectedDay(),
+                 expected.items.value(expected.days.indexOf(*c.selectedDay())));
+    }
+    const Found shown = shownBy(c);
     QVERIFY2(shown == expected,
              qPrintable(describe(shown) + QStringLiteral(" instead of ") + describe(expected)));
 }
