@@ -23,6 +23,20 @@ struct HistoryChange
 
     static HistoryChange adding(const ClipboardItem& item) { return {{item}, {}, {}, false}; }
     static HistoryChange removing(const QSet<QUuid>& ids) { return {{}, ids, {}, false}; }
+    // Gives the items of `items` named in `sensitivity` their new value.
+    void applySensitivityTo(QList<ClipboardItem>& items) const
+    {
+        if (sensitivity.isEmpty()) {
+            return;
+        }
+        for (ClipboardItem& item : items) {
+            if (const auto changed = sensitivity.constFind(item.id);
+                changed != sensitivity.cend()) {
+                item.isSensitive = *changed;
+            }
+        }
+    }
+
     static HistoryChange marking(const QSet<QUuid>& ids, bool isSensitive)
     {
         HistoryChange change{{}, {}, {}, false};

@@ -295,7 +295,9 @@ void HistoryBrowserController::follow(const HistoryChange& change)
         rebuild();
         return;
     }
-    applySensitivity(change.sensitivity);
+    // Masking changes no search result and no day, only the items shown.
+    change.applySensitivityTo(m_itemsForSelectedDay);
+    m_searchIndex.applySensitivity(change);
     for (const ClipboardItem& item : change.added) {
         addItem(item);
     }
@@ -371,18 +373,6 @@ bool HistoryBrowserController::removeItems(const QSet<QUuid>& ids)
         }
     }
     return true;
-}
-
-void HistoryBrowserController::applySensitivity(const QHash<QUuid, bool>& sensitivity)
-{
-    if (sensitivity.isEmpty()) {
-        return;
-    }
-    for (ClipboardItem& item : m_itemsForSelectedDay) {
-        if (const auto changed = sensitivity.constFind(item.id); changed != sensitivity.cend()) {
-            item.isSensitive = *changed;
-        }
-    }
 }
 
 void HistoryBrowserController::keepSearchIndexWarm(bool keep)

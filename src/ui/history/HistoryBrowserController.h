@@ -95,8 +95,6 @@ private:
     void addItem(const ClipboardItem& item);
     // False when the change reaches days this controller has not read.
     bool removeItems(const QSet<QUuid>& ids);
-    // Masking changes no search result and no day, only the shown rows.
-    void applySensitivity(const QHash<QUuid, bool>& sensitivity);
     void readAheadSlice();
     QString normalizedQuery() const;
 
