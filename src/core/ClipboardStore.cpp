@@ -448,8 +448,9 @@ void ClipboardStore::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
     if (ids.isEmpty()) {
         return;
     }
-    absorbFailure([&] { m_storageEngine->updateSensitivity(ids, isSensitive); });
-    refreshItems();
+    const bool marked =
+        absorbFailure([&] { m_storageEngine->updateSensitivity(ids, isSensitive); });
+    refreshItems(marked ? HistoryChange::marking(ids, isSensitive) : HistoryChange());
 }
 
 void ClipboardStore::deleteItems(const QSet<QUuid>& ids)
@@ -647,7 +648,8 @@ void ClipboardStore::refreshItems(HistoryChange change)
     Q_EMIT aboutToChange();
     const qsizetype cutItemsBefore = cutItemCount(m_items);
     m_lastChange = std::move(change);
-    if (!m_lastChange.needsFullReload && m_lastChange.removed.isEmpty()) {
+    if (!m_lastChange.needsFullReload && m_lastChange.removed.isEmpty() &&
+        m_lastChange.sensitivity.isEmpty()) {
         // A capture that purged nothing: the newest items are known without
         // reading them again, which spares reading the large ones among them.
         for (const ClipboardItem& added : std::as_const(m_lastChange.added)) {

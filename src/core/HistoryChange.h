@@ -2,6 +2,7 @@
 
 #include "core/ClipboardItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QUuid>
@@ -14,10 +15,34 @@ struct HistoryChange
     QList<ClipboardItem> added;
     // Ids of items deleted.
     QSet<QUuid> removed;
+    // Ids whose sensitivity was set, with the value each has now.
+    QHash<QUuid, bool> sensitivity;
     // Something else changed as well, or the store cannot tell what did: the
     // history must be read again.
     bool needsFullReload = true;
 
-    static HistoryChange adding(const ClipboardItem& item) { return {{item}, {}, false}; }
-    static HistoryChange removing(const QSet<QUuid>& ids) { return {{}, ids, false}; }
+    static HistoryChange adding(const ClipboardItem& item) { return {{item}, {}, {}, false}; }
+    static HistoryChange removing(const QSet<QUuid>& ids) { return {{}, ids, {}, false}; }
+    // Gives the items of `items` named in `sensitivity` their new value.
+    void applySensitivityTo(QList<ClipboardItem>& items) const
+    {
+        if (sensitivity.isEmpty()) {
+            return;
+        }
+        for (ClipboardItem& item : items) {
+            if (const auto changed = sensitivity.constFind(item.id);
+                changed != sensitivity.cend()) {
+                item.isSensitive = *changed;
+            }
+        }
+    }
+
+    static HistoryChange marking(const QSet<QUuid>& ids, bool isSensitive)
+    {
+        HistoryChange change{{}, {}, {}, false};
+        for (const QUuid& id : ids) {
+            change.sensitivity.insert(id, isSensitive);
+        }
+        return change;
+    }
 };

@@ -274,8 +274,12 @@ void TestClipboardStoreOnDisk::eachChangeSaysWhatItChanged()
     QCOMPARE(contents(store.items()), QStringList{"after two days"});
     QVERIFY(store.lastChange().needsFullReload);
 
-    store.updateSensitivity(store.items().value(0).id, true);
-    QVERIFY(store.lastChange().needsFullReload);
+    const QUuid marked = store.items().value(0).id;
+    store.updateSensitivity(marked, true);
+    QVERIFY(!store.lastChange().needsFullReload);
+    QVERIFY(store.lastChange().added.isEmpty() && store.lastChange().removed.isEmpty());
+    QCOMPARE(store.lastChange().sensitivity, (QHash<QUuid, bool>{{marked, true}}));
+    QVERIFY(store.items().value(0).isSensitive);
 }
 
 void TestClipboardStoreOnDisk::capturesWaitWhileAnotherProgramHoldsTheLock()

@@ -295,6 +295,9 @@ void HistoryBrowserController::follow(const HistoryChange& change)
         rebuild();
         return;
     }
+    // Masking changes no search result and no day, only the items shown.
+    change.applySensitivityTo(m_itemsForSelectedDay);
+    m_searchIndex.applySensitivity(change);
     for (const ClipboardItem& item : change.added) {
         addItem(item);
     }

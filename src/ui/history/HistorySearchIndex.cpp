@@ -59,6 +59,11 @@ QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>&
     return changedDays;
 }
 
+void HistorySearchIndex::applySensitivity(const HistoryChange& change)
+{
+    change.applySensitivityTo(m_items);
+}
+
 bool HistorySearchIndex::dayMatches(const QDateTime& day, const QString& normalizedQuery)
 {
     return dayMatches(day, normalizedQuery, FoldedDay::encodedQuery(normalizedQuery));

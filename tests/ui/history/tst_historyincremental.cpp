@@ -54,6 +54,11 @@ enum class Change
     deleteAcrossDays,
     deleteThroughTheWindow,
     deleteAnUnknownId,
+    markOne,
+    markAcrossDays,
+    unmarkOne,
+    markThroughTheWindow,
+    markAnUnknownId,
 };
 
 } // namespace
@@ -67,6 +72,7 @@ class TestHistoryIncremental : public QObject
 private Q_SLOTS:
     void followingAChangeGivesWhatReadingEverythingGives_data();
     void followingAChangeGivesWhatReadingEverythingGives();
+    void maskingKeepsWhatTheSearchHasRead();
 };
 
 void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives_data()
@@ -87,6 +93,11 @@ void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives_dat
         {"delete across days", Change::deleteAcrossDays},
         {"delete through the window", Change::deleteThroughTheWindow},
         {"delete an unknown id", Change::deleteAnUnknownId},
+        {"mark one", Change::markOne},
+        {"mark across days", Change::markAcrossDays},
+        {"unmark one", Change::unmarkOne},
+        {"mark through the window", Change::markThroughTheWindow},
+        {"mark an unknown id", Change::markAnUnknownId},
     };
     const QList<std::tuple<const char*, QString, bool>> searches = {
         {"no search", QString(), false},
@@ -116,8 +127,10 @@ void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives()
     const ClipboardItem alphaOlder = itemAt("alpha three", localTime(3, 4, 8));
     const ClipboardItem delta = itemAt("delta", localTime(3, 1, 23, 59, 59));
     const ClipboardItem omega = itemAt("omega alpha", localTime(2, 28, 0, 0, 0));
-    store.seed(
-        {alphaToday, betaToday, itemAt("gamma", localTime(3, 6, 11)), alphaOlder, delta, omega});
+    ClipboardItem hidden = itemAt("alpha hidden", localTime(3, 6, 8));
+    hidden.isSensitive = true;
+    store.seed({alphaToday, betaToday, itemAt("gamma", localTime(3, 6, 11)), alphaOlder, delta,
+                omega, hidden});
 
     HistoryBrowserController c(store.store(), store.settings());
     c.setSearchText(search);
@@ -173,6 +186,21 @@ void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives()
     case Change::deleteAnUnknownId:
         s.deleteItems({QUuid::createUuid()});
         break;
+    case Change::markOne:
+        s.updateSensitivity(alphaToday.id, true);
+        break;
+    case Change::markAcrossDays:
+        s.updateSensitivity({alphaToday.id, alphaOlder.id, omega.id}, true);
+        break;
+    case Change::unmarkOne:
+        s.updateSensitivity(hidden.id, false);
+        break;
+    case Change::markThroughTheWindow:
+        c.toggleSensitive(betaToday);
+        break;
+    case Change::markAnUnknownId:
+        s.updateSensitivity(QUuid::createUuid(), true);
+        break;
     }
 
     const Shown followed(c);
@@ -180,6 +208,27 @@ void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives()
     const Shown reread(c);
     QVERIFY2(followed == reread,
              qPrintable(describe(followed) + QStringLiteral(" instead of ") + describe(reread)));
+}
+
+// Masking changes no text: the days read for a search stay read, so the next
+// keystroke does not read the whole history again.
+void TestHistoryIncremental::maskingKeepsWhatTheSearchHasRead()
+{
+    TestStoreFixture store(historyStoreOptions());
+    const ClipboardItem alpha = itemAt("alpha", localTime(3, 6, 9));
+    store.seed({alpha, itemAt("beta", localTime(3, 4, 9)), itemAt("gamma", localTime(3, 1, 9))});
+    HistoryBrowserController c(store.store(), store.settings());
+    c.setSearchText(QStringLiteral("a"));
+    c.keepSearchIndexWarm(true);
+    QTRY_VERIFY(!c.isReadingAhead());
+
+    c.toggleSensitive(alpha);
+
+    QVERIFY(!c.isReadingAhead());
+    QVERIFY(c.itemsForSelectedDay().first().isSensitive);
+    c.setSearchText(QStringLiteral("al"));
+    QCOMPARE(c.itemsForSelectedDay().size(), 1);
+    QVERIFY(c.itemsForSelectedDay().first().isSensitive);
 }
 
 QTEST_MAIN(TestHistoryIncremental)
