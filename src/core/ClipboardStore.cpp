@@ -497,6 +497,11 @@ void ClipboardStore::replaceAllItemsInBackground(std::function<QList<ClipboardIt
             sortNewestFirst(items);
             absorbFailure([&] { engine.replaceAllItems(items); });
             absorbFailure([&] { engine.purgeExpiredItems(retentionDays); });
+            items = {};
+            engine.releaseMemory();
+            // Given back here, where it was freed: trimming hundreds of
+            // megabytes takes long enough to stall the thread that does it.
+            releaseFreedMemory();
             return BulkOutcome{true, std::nullopt};
         },
         std::move(finished));
@@ -573,6 +578,7 @@ bool ClipboardStore::writeInBackground(const ClipboardItem& item)
                 purgedNothing = engine.lastPurgeCount() == 0;
             });
             engine.releaseMemory();
+            releaseFreedMemory();
             return BulkOutcome{true, std::nullopt,
                                purgedNothing ? HistoryChange::adding(item.shownPart())
                                              : HistoryChange(),
@@ -619,7 +625,6 @@ void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkF
     if (changed) {
         refreshItems(std::move(change));
     }
-    releaseFreedMemory();
     if (m_bulkOperationsRunning == 0) {
         Q_EMIT bulkOperationRunningChanged(false);
     }

@@ -46,7 +46,13 @@ void replaceAll(SQLiteDatabase& database, const QList<ClipboardItem>& items)
         database.executeUpdates(
             QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
                            "is_sensitive)\nVALUES (?, ?, ?, ?)"),
-            items.size(), [&](qsizetype index) { return parameters(items.at(index)); });
+            items.size(), [&](qsizetype index, SQLiteParameters& row) {
+                const ClipboardItem& item = items.at(index);
+                row.addText(item.idText());
+                row.addText(item.content);
+                row.addReal(item.createdAt);
+                row.addInteger(item.isSensitive ? 1 : 0);
+            });
     });
 }
 

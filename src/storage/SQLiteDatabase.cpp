@@ -38,6 +38,42 @@ std::optional<SQLiteColumnValue> columnValue(sqlite3_stmt* statement, int index)
 
 } // namespace
 
+void SQLiteParameters::addText(QByteArray utf8)
+{
+    if (!m_failedAt)
+        m_texts.append(std::move(utf8));
+    bind([&] {
+        const QByteArray& kept = m_texts.last();
+        return sqlite3_bind_text64(m_statement, m_count + 1, kept.constData(),
+                                   sqlite3_uint64(kept.size()), SQLITE_STATIC, SQLITE_UTF8);
+    });
+}
+
+void SQLiteParameters::addReal(double value)
+{
+    bind([&] { return sqlite3_bind_double(m_statement, m_count + 1, value); });
+}
+
+void SQLiteParameters::addInteger(qint64 value)
+{
+    bind([&] { return sqlite3_bind_int64(m_statement, m_count + 1, value); });
+}
+
+void SQLiteParameters::clear()
+{
+    m_texts.clear();
+    m_count = 0;
+}
+
+void SQLiteParameters::bind(const std::function<int()>& call)
+{
+    // After a refusal nothing more is bound, so SQLite's message stays the
+    // refusal's.
+    if (!m_failedAt && call() != SQLITE_OK)
+        m_failedAt = m_count;
+    ++m_count;
+}
+
 void SQLiteDatabase::ConnectionCloser::operator()(sqlite3* connection) const
 {
     sqlite3_close(connection);
@@ -121,14 +157,17 @@ void SQLiteDatabase::executeUpdate(const QString& sql, const QList<SQLiteValue>&
         throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
 }
 
-void SQLiteDatabase::executeUpdates(
-    const QString& sql, qsizetype count,
-    const std::function<QList<SQLiteValue>(qsizetype)>& parametersAt)
+void SQLiteDatabase::executeUpdates(const QString& sql, qsizetype count,
+                                    const std::function<void(qsizetype, SQLiteParameters&)>& bindAt)
 {
     const Statement statement = prepare(sql, {});
+    SQLiteParameters parameters(statement.get());
     for (qsizetype index = 0; index < count; ++index) {
         sqlite3_reset(statement.get());
-        bindParameters(parametersAt(index), statement.get());
+        parameters.clear();
+        bindAt(index, parameters);
+        if (parameters.m_failedAt)
+            throw SQLiteDatabaseError::bindFailed(*parameters.m_failedAt, lastErrorMessage());
         if (sqlite3_step(statement.get()) != SQLITE_DONE)
             throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
     }
