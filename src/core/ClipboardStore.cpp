@@ -507,13 +507,15 @@ void ClipboardStore::replaceAllItemsInBackground(std::function<QList<ClipboardIt
         std::move(finished));
 }
 
-void ClipboardStore::exportAllItemsInBackground(
-    std::function<void(const QList<ClipboardItem>&)> write, BulkFinished finished)
+void ClipboardStore::exportAllItemsInBackground(std::function<void(const ItemSource&)> write,
+                                                BulkFinished finished)
 {
     runBulkOperation(
         [write = std::move(write)](ClipboardStorageEngine& engine) {
             try {
-                write(engine.loadAllItems());
+                write([&](const std::function<void(const ClipboardItem&)>& visit) {
+                    engine.visitAllItems(visit);
+                });
             } catch (const std::exception& error) {
                 return BulkOutcome{false, describe(error)};
             }

@@ -121,9 +121,11 @@ public:
     // what() is the failure.
     void replaceAllItemsInBackground(std::function<QList<ClipboardItem>()> loadItems,
                                      BulkFinished finished);
-    // Every item, newest first, handed to `write` on the worker; a failure to
+    // Hands every item, newest first, to its visitor as it is read.
+    using ItemSource = std::function<void(const std::function<void(const ClipboardItem&)>&)>;
+    // `write` runs on the worker with the source of every item; a failure to
     // read them or `write` throwing is reported.
-    void exportAllItemsInBackground(std::function<void(const QList<ClipboardItem>&)> write,
+    void exportAllItemsInBackground(std::function<void(const ItemSource&)> write,
                                     BulkFinished finished);
     void clearTodayInBackground(BulkFinished finished);
     void clearAllInBackground(BulkFinished finished);

@@ -127,6 +127,14 @@ void SQLiteDatabase::execute(const QString& sql)
 
 QList<SQLiteRow> SQLiteDatabase::executeQuery(const QString& sql, const QList<SQLiteValue>& params)
 {
+    QList<SQLiteRow> rows;
+    visitRows(sql, params, [&](const SQLiteRow& row) { rows.append(row); });
+    return rows;
+}
+
+void SQLiteDatabase::visitRows(const QString& sql, const QList<SQLiteValue>& params,
+                               const std::function<void(const SQLiteRow&)>& visit)
+{
     const Statement statement = prepare(sql, params);
     const int columnCount = sqlite3_column_count(statement.get());
     QList<std::pair<int, QString>> namedColumns;
@@ -135,19 +143,18 @@ QList<SQLiteRow> SQLiteDatabase::executeQuery(const QString& sql, const QList<SQ
             namedColumns.append({index, textOf(name)});
     }
 
-    QList<SQLiteRow> rows;
+    // One row whose values each step replaces: its columns are laid out once.
+    SQLiteRow row;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        SQLiteRow row;
         for (const auto& [index, name] : namedColumns)
             row.set(name, columnValue(statement.get(), index));
-        rows.append(std::move(row));
+        visit(row);
     }
     // The rows read before a failure would pass for the whole answer (an
     // export would be cut short without a word), so the query fails instead.
     if (result != SQLITE_DONE)
         throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
-    return rows;
 }
 
 void SQLiteDatabase::executeUpdate(const QString& sql, const QList<SQLiteValue>& params)

@@ -65,6 +65,10 @@ public:
     // The parameterised operations run only the first statement of the text.
     // Rows come in SQLite's order; a step error fails the whole query.
     QList<SQLiteRow> executeQuery(const QString& sql, const QList<SQLiteValue>& params = {});
+    // The same rows, each handed to `visit` as it is stepped to; the row is
+    // only valid during the call. A step error throws after the rows before it.
+    void visitRows(const QString& sql, const QList<SQLiteValue>& params,
+                   const std::function<void(const SQLiteRow&)>& visit);
     // Fails unless the statement finishes without returning a row.
     void executeUpdate(const QString& sql, const QList<SQLiteValue>& params = {});
     // executeUpdate once for each of `count` runs, over one prepared statement

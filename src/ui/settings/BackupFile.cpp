@@ -152,6 +152,15 @@ QString fileName(const QDateTime& localTime)
 
 void write(const QString& path, const QList<ClipboardItem>& items)
 {
+    writeFrom(path, [&](const std::function<void(const ClipboardItem&)>& visit) {
+        for (const ClipboardItem& item : items) {
+            visit(item);
+        }
+    });
+}
+
+void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         throw BackupFileError(file.errorString().toStdString());
@@ -173,14 +182,16 @@ void write(const QString& path, const QList<ClipboardItem>& items)
         chunk.resize(0);
     };
     chunk.append('[');
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        chunk.append(i == 0 ? "\n" : ",\n");
-        appendItem(chunk, items.at(i));
+    bool isFirst = true;
+    eachItem([&](const ClipboardItem& item) {
+        chunk.append(isFirst ? "\n" : ",\n");
+        isFirst = false;
+        appendItem(chunk, item);
         if (chunk.size() >= chunkSize) {
             flush();
         }
-    }
-    chunk.append(items.isEmpty() ? "]\n" : "\n]\n");
+    });
+    chunk.append(isFirst ? "]\n" : "\n]\n");
     flush();
     if (!file.commit()) {
         throw BackupFileError(file.errorString().toStdString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/ClipboardStore.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,6 +28,9 @@ QString fileName(const QDateTime& localTime);
 // Replaces `path` atomically with the items, the file readable and writable by
 // the user alone; on failure an existing file there is left as it was.
 void write(const QString& path, const QList<ClipboardItem>& items);
+// The same with the items `eachItem` hands over, written as they come: an
+// exception it throws passes through, and leaves the existing file.
+void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem);
 
 // The largest backup read at all: a larger file is refused before a byte of
 // it is read, so a hostile file cannot take the process's memory.

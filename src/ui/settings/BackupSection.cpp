@@ -89,7 +89,9 @@ void BackupSection::exportHistory()
         return;
     }
     m_store.exportAllItemsInBackground(
-        [path](const QList<ClipboardItem>& items) { BackupFile::write(path, items); },
+        [path](const ClipboardStore::ItemSource& eachItem) {
+            BackupFile::writeFrom(path, eachItem);
+        },
         beginOperation(QStringLiteral("Exporting History"),
                        QStringLiteral("History exported successfully."),
                        QStringLiteral("Export failed: ")));
