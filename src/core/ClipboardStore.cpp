@@ -104,6 +104,9 @@ template <typename Write> bool absorbFailure(Write write)
     }
 }
 
+// The shortest time between two progress reports of a background import.
+constexpr qint64 progressIntervalMs = 100;
+
 // Newest first; items with equal times keep their given order.
 void sortNewestFirst(QList<ClipboardItem>& items)
 {
@@ -482,18 +485,38 @@ void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
     refreshItems();
 }
 
-void ClipboardStore::replaceAllItemsInBackground(std::function<QList<ClipboardItem>()> loadItems,
-                                                 BulkFinished finished)
+void ClipboardStore::replaceAllItemsInBackground(
+    std::function<QList<ClipboardItem>(const ReadProgress& reportRead)> loadItems,
+    BulkFinished finished, BulkProgress progress)
 {
     const int retentionDays = rawValue(m_settings.retentionPeriod());
+    // The worker is stopped before the store goes, so `this` outlives the job;
+    // events still queued for it then are dropped with it.
+    const auto post = [this, progress = std::move(progress)](std::optional<int> percent) {
+        if (progress) {
+            QMetaObject::invokeMethod(
+                this, [progress, percent] { progress(percent); }, Qt::QueuedConnection);
+        }
+    };
     runBulkOperation(
-        [loadItems = std::move(loadItems), retentionDays](ClipboardStorageEngine& engine) {
+        [loadItems = std::move(loadItems), retentionDays, post](ClipboardStorageEngine& engine) {
             QList<ClipboardItem> items;
+            QElapsedTimer sinceReport;
+            int reported = -1;
+            const ReadProgress reportRead = [&](int percent) {
+                if (percent == reported ||
+                    (percent < 100 && reported >= 0 && sinceReport.elapsed() < progressIntervalMs))
+                    return;
+                reported = percent;
+                sinceReport.start();
+                post(percent);
+            };
             try {
-                items = loadItems();
+                items = loadItems(reportRead);
             } catch (const std::exception& error) {
                 return BulkOutcome{false, describe(error)};
             }
+            post(std::nullopt);
             sortNewestFirst(items);
             absorbFailure([&] { engine.replaceAllItems(items); });
             absorbFailure([&] { engine.purgeExpiredItems(retentionDays); });

@@ -209,10 +209,13 @@ QByteArray read(const QString& path)
     return bytes;
 }
 
-QList<ClipboardItem> readItems(const QString& path)
+QList<ClipboardItem> readItems(const QString& path,
+                               const std::function<void(int percent)>& reportRead)
 {
     QFile file;
     openForReading(file, path);
+    const qint64 size = file.size();
+    qint64 read = 0;
     const auto failIfUnread = [&file] {
         if (file.error() != QFileDevice::NoError) {
             throw BackupFileError(file.errorString().toStdString());
@@ -222,6 +225,10 @@ QList<ClipboardItem> readItems(const QString& path)
         [&] {
             QByteArray chunk = file.read(chunkSize);
             failIfUnread();
+            read += chunk.size();
+            if (reportRead) {
+                reportRead(chunk.isEmpty() || read >= size ? 100 : int(read * 100 / size));
+            }
             return chunk;
         },
         [&] {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 // Raised when a backup file cannot be read or written; what() is the system's
@@ -43,6 +44,8 @@ QByteArray read(const QString& path);
 // The file's items, decoded while it is read (see ClipboardItemArrayDecoder).
 // Throws BackupFileError when the file cannot be read, ClipboardItemDecodeError
 // when it is not an array of valid items.
-QList<ClipboardItem> readItems(const QString& path);
+// `reportRead` is told the share of the file read so far, in percent.
+QList<ClipboardItem> readItems(const QString& path,
+                               const std::function<void(int percent)>& reportRead = {});
 
 } // namespace BackupFile

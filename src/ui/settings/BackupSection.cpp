@@ -55,9 +55,6 @@ BackupSection::BackupSection(AppSettings& settings, ClipboardStore& store,
 
     m_progressBar = new QProgressBar;
     m_progressBar->setObjectName(QStringLiteral("backupProgress"));
-    // The work is one transaction whose length cannot be foretold: the bar
-    // shows activity rather than a share done.
-    m_progressBar->setRange(0, 0);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(progressBarWidth);
     m_progressRow = addRow(QString(), m_progressBar);
@@ -106,10 +103,17 @@ void BackupSection::importHistory()
     // Decoded in full before the history is touched: a file that is wrong
     // anywhere changes nothing.
     m_store.replaceAllItemsInBackground(
-        [path] { return BackupFile::readItems(path); },
+        [path](const ClipboardStore::ReadProgress& reportRead) {
+            return BackupFile::readItems(path, reportRead);
+        },
         beginOperation(QStringLiteral("Importing History"),
                        QStringLiteral("History imported successfully."),
-                       QStringLiteral("Import failed: ")));
+                       QStringLiteral("Import failed: ")),
+        [self = QPointer<BackupSection>(this)](std::optional<int> percent) {
+            if (self) {
+                self->showProgress(percent);
+            }
+        });
 }
 
 void BackupSection::confirmImport()
@@ -160,6 +164,7 @@ ClipboardStore::BulkFinished BackupSection::beginOperation(const QString& progre
     // The busy arrow, not the wait cursor: everything stays usable meanwhile.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_progressLabel->setText(progressText);
+    showProgress(std::nullopt);
     m_progressDelay->start();
     return [self = QPointer<BackupSection>(this), success,
             failurePrefix](const std::optional<QString>& failure) {
@@ -177,6 +182,15 @@ ClipboardStore::BulkFinished BackupSection::beginOperation(const QString& progre
         }
         Q_EMIT self->operationFinished();
     };
+}
+
+void BackupSection::showProgress(std::optional<int> percent)
+{
+    // Writing the history is one transaction whose length cannot be foretold:
+    // the bar then shows activity rather than a share done.
+    m_progressBar->setRange(0, percent ? 100 : 0);
+    m_progressBar->setValue(percent.value_or(0));
+    m_progressBar->setTextVisible(percent.has_value());
 }
 
 void BackupSection::showStoreBusy(bool busy)
