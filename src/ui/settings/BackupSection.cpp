@@ -111,6 +111,9 @@ void BackupSection::importHistory()
                        QStringLiteral("Import failed: ")),
         [self = QPointer<BackupSection>(this)](std::optional<int> percent) {
             if (self) {
+                // Reading the file can be measured, replacing the history cannot.
+                self->m_progressLabel->setText(percent ? QStringLiteral("Reading Backup")
+                                                       : QStringLiteral("Replacing History"));
                 self->showProgress(percent);
             }
         });

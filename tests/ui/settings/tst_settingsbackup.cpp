@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -503,6 +504,8 @@ void TestSettingsBackup::importShowsTheShareOfTheFileRead()
     QTRY_VERIFY(shown.contains(100));
     QTRY_COMPARE(bar->maximum(), 0);
     QVERIFY(f.section().isBusy());
+    QCOMPARE(bar->parentWidget()->findChild<QLabel*>()->text(),
+             QStringLiteral("Replacing History"));
 
     QVERIFY(std::is_sorted(shown.begin(), shown.end()));
     QCOMPARE(shown.last(), 100);
