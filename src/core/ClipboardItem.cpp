@@ -23,7 +23,22 @@ ClipboardItem ClipboardItem::create(const QString& content, double createdAt)
 
 QString ClipboardItem::idText() const
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    // Written digit by digit: a bulk write or an export asks for every id.
+    static constexpr char16_t digits[] = u"0123456789ABCDEF";
+    const unsigned char bytes[16] = {
+        uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
+        uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
+        id.data4[0],           id.data4[1],           id.data4[2],          id.data4[3],
+        id.data4[4],           id.data4[5],           id.data4[6],          id.data4[7]};
+    QString text(uuidTextLength, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = u'-';
+        *out++ = digits[bytes[i] >> 4];
+        *out++ = digits[bytes[i] & 0xF];
+    }
+    return text;
 }
 
 std::optional<QUuid> ClipboardItem::idFromText(QStringView text)

@@ -145,6 +145,13 @@ ClipboardItemArrayDecoder::Scan ClipboardItemArrayDecoder::scanElement(qsizetype
 
 bool ClipboardItemArrayDecoder::finishElement(qsizetype end)
 {
+    const char* const data = m_buffer.constData();
+    if (std::optional<ClipboardItem> item = m_reader.read(data + m_elementStart, data + end)) {
+        m_items.append(std::move(*item));
+        m_elementStart = -1;
+        m_expect = Expect::separatorOrEnd;
+        return true;
+    }
     // Parsed inside an array of its own, so that any value, and any nesting,
     // meets the same parser rules as in the whole document.
     QByteArray wrapped;

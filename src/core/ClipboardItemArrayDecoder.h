@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/ClipboardItemObjectReader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -49,6 +50,8 @@ private:
 
     std::function<QByteArray()> m_nextChunk;
     std::function<QByteArray()> m_wholeDocument;
+    // Reads the plain elements; the others go through the JSON parser.
+    ClipboardItemObjectReader m_reader;
     QList<ClipboardItem> m_items;
     QByteArray m_buffer;
     Expect m_expect = Expect::arrayStart;

@@ -63,47 +63,6 @@ int readDigits(QStringView text, qsizetype position, qsizetype count)
     return value;
 }
 
-// Parses yyyy-MM-ddTHH:mm:ss followed by Z or +hh:mm / -hh:mm; no fraction.
-std::optional<double> parseInternetDateTime(QStringView text)
-{
-    constexpr qsizetype zuluLength = 20;
-    constexpr qsizetype offsetLength = 25;
-    if (text.size() != zuluLength && text.size() != offsetLength)
-        return std::nullopt;
-    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
-        text[16] != u':')
-        return std::nullopt;
-    const int year = readDigits(text, 0, 4);
-    const int month = readDigits(text, 5, 2);
-    const int day = readDigits(text, 8, 2);
-    const int hour = readDigits(text, 11, 2);
-    const int minute = readDigits(text, 14, 2);
-    const int second = readDigits(text, 17, 2);
-    // QDate takes -1, what readDigits() gives for a non-digit, as a valid year.
-    if (year < 1 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 59)
-        return std::nullopt;
-
-    int offsetSeconds = 0;
-    if (text.size() == zuluLength) {
-        if (text[19] != u'Z')
-            return std::nullopt;
-    } else {
-        const QChar sign = text[19];
-        const int offsetHour = readDigits(text, 20, 2);
-        const int offsetMinute = readDigits(text, 23, 2);
-        if ((sign != u'+' && sign != u'-') || text[22] != u':' || offsetHour < 0 ||
-            offsetHour > 23 || offsetMinute < 0 || offsetMinute > 59)
-            return std::nullopt;
-        offsetSeconds = (offsetHour * 3600 + offsetMinute * 60) * (sign == u'-' ? -1 : 1);
-    }
-
-    const qint64 days = QDate(year, month, day).toJulianDay() - unixEpochJulianDay;
-    const qint64 seconds =
-        days * secondsPerDay + hour * 3600 + minute * 60 + second - offsetSeconds;
-    return double(seconds);
-}
-
 // How a wrong value is shown in an error: short values as written, others by kind.
 QString describe(const QJsonValue& value)
 {
@@ -198,7 +157,8 @@ private:
     {
         const QJsonValue value = required(object, createdAtKey);
         const std::optional<double> createdAt =
-            value.isString() ? parseInternetDateTime(value.toString()) : std::nullopt;
+            value.isString() ? ClipboardItemJson::parseInternetDateTime(value.toString())
+                             : std::nullopt;
         if (!createdAt)
             failMember(
                 createdAtKey,
@@ -223,6 +183,46 @@ private:
 } // namespace
 
 namespace ClipboardItemJson {
+
+std::optional<double> parseInternetDateTime(QStringView text)
+{
+    constexpr qsizetype zuluLength = 20;
+    constexpr qsizetype offsetLength = 25;
+    if (text.size() != zuluLength && text.size() != offsetLength)
+        return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+        text[16] != u':')
+        return std::nullopt;
+    const int year = readDigits(text, 0, 4);
+    const int month = readDigits(text, 5, 2);
+    const int day = readDigits(text, 8, 2);
+    const int hour = readDigits(text, 11, 2);
+    const int minute = readDigits(text, 14, 2);
+    const int second = readDigits(text, 17, 2);
+    // QDate takes -1, what readDigits() gives for a non-digit, as a valid year.
+    if (year < 1 || !QDate::isValid(year, month, day) || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+
+    int offsetSeconds = 0;
+    if (text.size() == zuluLength) {
+        if (text[19] != u'Z')
+            return std::nullopt;
+    } else {
+        const QChar sign = text[19];
+        const int offsetHour = readDigits(text, 20, 2);
+        const int offsetMinute = readDigits(text, 23, 2);
+        if ((sign != u'+' && sign != u'-') || text[22] != u':' || offsetHour < 0 ||
+            offsetHour > 23 || offsetMinute < 0 || offsetMinute > 59)
+            return std::nullopt;
+        offsetSeconds = (offsetHour * 3600 + offsetMinute * 60) * (sign == u'-' ? -1 : 1);
+    }
+
+    const qint64 days = QDate(year, month, day).toJulianDay() - unixEpochJulianDay;
+    const qint64 seconds =
+        days * secondsPerDay + hour * 3600 + minute * 60 + second - offsetSeconds;
+    return double(seconds);
+}
 
 QJsonObject encode(const ClipboardItem& item)
 {

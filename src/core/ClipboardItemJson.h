@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QStringView>
+#include <optional>
 #include <stdexcept>
 
 // Raised when JSON does not describe items. what() is a sentence a user can read,
@@ -29,5 +31,9 @@ ClipboardItem decodeAt(const QJsonValue& value, qsizetype position);
 QList<ClipboardItem> decodeArray(const QJsonValue& value);
 // Parses a whole document that must be one top-level array of items.
 QList<ClipboardItem> decodeDocument(const QByteArray& json);
+
+// A "createdAt" text as seconds since 1970: yyyy-MM-ddTHH:mm:ss followed by Z
+// or an offset +hh:mm / -hh:mm, without a fraction; nothing for any other text.
+std::optional<double> parseInternetDateTime(QStringView text);
 
 } // namespace ClipboardItemJson

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QUuid>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,14 @@ public:
     // them.
     virtual QList<ClipboardItem> loadItems(const QDateTime& date) = 0;
     virtual QList<ClipboardItem> loadAllItems() = 0;
+    // The items of loadAllItems(), in its order, handed to `visit` one at a
+    // time as they are read, so that the whole history is never in memory at
+    // once. A failure part-way throws after some items were visited.
+    virtual void visitAllItems(const std::function<void(const ClipboardItem&)>& visit)
+    {
+        for (const ClipboardItem& item : loadAllItems())
+            visit(item);
+    }
     virtual void deleteItems(const QSet<QUuid>& ids) = 0;
     virtual void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) = 0;
     virtual void clearItemsForToday() = 0;

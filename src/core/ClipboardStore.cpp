@@ -104,6 +104,9 @@ template <typename Write> bool absorbFailure(Write write)
     }
 }
 
+// The shortest time between two progress reports of a background import.
+constexpr qint64 progressIntervalMs = 100;
+
 // Newest first; items with equal times keep their given order.
 void sortNewestFirst(QList<ClipboardItem>& items)
 {
@@ -483,33 +486,60 @@ void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
     refreshItems();
 }
 
-void ClipboardStore::replaceAllItemsInBackground(std::function<QList<ClipboardItem>()> loadItems,
-                                                 BulkFinished finished)
+void ClipboardStore::replaceAllItemsInBackground(
+    std::function<QList<ClipboardItem>(const ReadProgress& reportRead)> loadItems,
+    BulkFinished finished, BulkProgress progress)
 {
     const int retentionDays = rawValue(m_settings.retentionPeriod());
+    // The worker is stopped before the store goes, so `this` outlives the job;
+    // events still queued for it then are dropped with it.
+    const auto post = [this, progress = std::move(progress)](std::optional<int> percent) {
+        if (progress) {
+            QMetaObject::invokeMethod(
+                this, [progress, percent] { progress(percent); }, Qt::QueuedConnection);
+        }
+    };
     runBulkOperation(
-        [loadItems = std::move(loadItems), retentionDays](ClipboardStorageEngine& engine) {
+        [loadItems = std::move(loadItems), retentionDays, post](ClipboardStorageEngine& engine) {
             QList<ClipboardItem> items;
+            QElapsedTimer sinceReport;
+            int reported = -1;
+            const ReadProgress reportRead = [&](int percent) {
+                if (percent == reported ||
+                    (percent < 100 && reported >= 0 && sinceReport.elapsed() < progressIntervalMs))
+                    return;
+                reported = percent;
+                sinceReport.start();
+                post(percent);
+            };
             try {
-                items = loadItems();
+                items = loadItems(reportRead);
             } catch (const std::exception& error) {
                 return BulkOutcome{false, describe(error)};
             }
+            post(std::nullopt);
             sortNewestFirst(items);
             absorbFailure([&] { engine.replaceAllItems(items); });
             absorbFailure([&] { engine.purgeExpiredItems(retentionDays); });
+            items = {};
+            engine.releaseMemory();
+            // Given back here, where it was freed: trimming hundreds of
+            // megabytes takes long enough to stall the thread that does it.
+            releaseFreedMemory();
             return BulkOutcome{true, std::nullopt};
         },
         std::move(finished));
 }
 
-void ClipboardStore::exportAllItemsInBackground(
-    std::function<void(const QList<ClipboardItem>&)> write, BulkFinished finished)
+void ClipboardStore::exportAllItemsInBackground(std::function<void(const ItemSource&)> write,
+                                                BulkFinished finished)
 {
     runBulkOperation(
         [write = std::move(write)](ClipboardStorageEngine& engine) {
             try {
-                write(engine.loadAllItems());
+                write([&](const std::function<void(const ClipboardItem&)>& visit) {
+                    engine.visitAllItems(visit);
+                });
             } catch (const std::exception& error) {
                 return BulkOutcome{false, describe(error)};
             }
@@ -574,6 +604,7 @@ bool ClipboardStore::writeInBackground(const ClipboardItem& item)
                 purgedNothing = engine.lastPurgeCount() == 0;
             });
             engine.releaseMemory();
+            releaseFreedMemory();
             return BulkOutcome{true, std::nullopt,
                                purgedNothing ? HistoryChange::adding(item.shownPart())
                                              : HistoryChange(),
@@ -620,7 +651,6 @@ void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkF
     if (changed) {
         refreshItems(std::move(change));
     }
-    releaseFreedMemory();
     if (m_bulkOperationsRunning == 0) {
         Q_EMIT bulkOperationRunningChanged(false);
     }

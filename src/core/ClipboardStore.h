@@ -111,19 +111,28 @@ public:
 
     // The failure's description when a background operation failed.
     using BulkFinished = std::function<void(const std::optional<QString>& failure)>;
+    // How much of its input an import has read, in percent; called on the worker.
+    using ReadProgress = std::function<void(int percent)>;
+    // The share of an import's input read so far, on this thread, at most about
+    // ten times a second and always at 100; then nothing while the history is
+    // written, whose length cannot be told beforehand.
+    using BulkProgress = std::function<void(std::optional<int> percent)>;
 
     // The long operations, run off this thread (BulkHistoryWorker) with the
     // results of their direct forms. Copies captured meanwhile are held and
     // recorded after them, with their own times. `finished` runs on this thread
     // once the store has reloaded.
     //
-    // `loadItems` runs on the worker; when it throws, nothing changes and its
-    // what() is the failure.
-    void replaceAllItemsInBackground(std::function<QList<ClipboardItem>()> loadItems,
-                                     BulkFinished finished);
-    // Every item, newest first, handed to `write` on the worker; a failure to
+    // `loadItems` runs on the worker and tells `reportRead` how far it is; when
+    // it throws, nothing changes and its what() is the failure.
+    void replaceAllItemsInBackground(
+        std::function<QList<ClipboardItem>(const ReadProgress& reportRead)> loadItems,
+        BulkFinished finished, BulkProgress progress = {});
+    // Hands every item, newest first, to its visitor as it is read.
+    using ItemSource = std::function<void(const std::function<void(const ClipboardItem&)>&)>;
+    // `write` runs on the worker with the source of every item; a failure to
     // read them or `write` throwing is reported.
-    void exportAllItemsInBackground(std::function<void(const QList<ClipboardItem>&)> write,
+    void exportAllItemsInBackground(std::function<void(const ItemSource&)> write,
                                     BulkFinished finished);
     void clearTodayInBackground(BulkFinished finished);
     void clearAllInBackground(BulkFinished finished);

@@ -21,20 +21,26 @@ QList<SQLiteValue> parameters(const ClipboardItem& item)
             SQLiteValue::real(item.createdAt), SQLiteValue::integer(item.isSensitive ? 1 : 0)};
 }
 
+std::optional<ClipboardItem> item(const SQLiteRow& row)
+{
+    const std::optional<QString> idText = row.text(idColumn);
+    const std::optional<QUuid> id = idText ? ClipboardItem::idFromText(*idText) : std::nullopt;
+    std::optional<QString> content = row.text(contentColumn);
+    if (!id || !content)
+        return std::nullopt;
+    const std::optional<qint64> isSensitive = row.integer(isSensitiveColumn);
+    const std::optional<qint64> isContentCut = row.integer(isContentCutColumn);
+    return ClipboardItem{*id, std::move(*content), row.doubleValue(createdAtColumn),
+                         isSensitive.value_or(0) != 0, isContentCut.value_or(0) != 0};
+}
+
 QList<ClipboardItem> items(const QList<SQLiteRow>& rows)
 {
     QList<ClipboardItem> result;
     result.reserve(rows.size());
     for (const SQLiteRow& row : rows) {
-        const std::optional<QString> idText = row.text(idColumn);
-        const std::optional<QUuid> id = idText ? ClipboardItem::idFromText(*idText) : std::nullopt;
-        const std::optional<QString> content = row.text(contentColumn);
-        if (!id || !content)
-            continue;
-        const std::optional<qint64> isSensitive = row.integer(isSensitiveColumn);
-        const std::optional<qint64> isContentCut = row.integer(isContentCutColumn);
-        result.append(ClipboardItem{*id, *content, row.doubleValue(createdAtColumn),
-                                    isSensitive.value_or(0) != 0, isContentCut.value_or(0) != 0});
+        if (std::optional<ClipboardItem> rowItem = item(row))
+            result.append(std::move(*rowItem));
     }
     return result;
 }
@@ -46,7 +52,13 @@ void replaceAll(SQLiteDatabase& database, const QList<ClipboardItem>& items)
         database.executeUpdates(
             QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
                            "is_sensitive)\nVALUES (?, ?, ?, ?)"),
-            items.size(), [&](qsizetype index) { return parameters(items.at(index)); });
+            items.size(), [&](qsizetype index, SQLiteParameters& row) {
+                const ClipboardItem& item = items.at(index);
+                row.addText(item.idText());
+                row.addText(item.content);
+                row.addReal(item.createdAt);
+                row.addInteger(item.isSensitive ? 1 : 0);
+            });
     });
 }
 

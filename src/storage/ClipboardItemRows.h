@@ -5,6 +5,7 @@
 #include "storage/SQLiteValue.h"
 
 #include <QList>
+#include <optional>
 
 class SQLiteDatabase;
 
@@ -14,6 +15,8 @@ namespace ClipboardItemRows {
 // id (upper-case text), content, created_at (seconds since 1970), is_sensitive (1 or 0).
 QList<SQLiteValue> parameters(const ClipboardItem& item);
 
+// The row's item; nothing for a row without a UUID id or without text content.
+std::optional<ClipboardItem> item(const SQLiteRow& row);
 // Rows without a UUID id or without text content are dropped; the order is kept.
 QList<ClipboardItem> items(const QList<SQLiteRow>& rows);
 

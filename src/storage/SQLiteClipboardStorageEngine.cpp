@@ -163,6 +163,16 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadAllItems()
     return executeItemQuery(selectColumns + QStringLiteral("ORDER BY created_at DESC"), {});
 }
 
+void SQLiteClipboardStorageEngine::visitAllItems(
+    const std::function<void(const ClipboardItem&)>& visit)
+{
+    m_db.visitRows(selectColumns + QStringLiteral("ORDER BY created_at DESC"), {},
+                   [&](const SQLiteRow& row) {
+                       if (const std::optional<ClipboardItem> item = ClipboardItemRows::item(row))
+                           visit(*item);
+                   });
+}
+
 void SQLiteClipboardStorageEngine::deleteItems(const QSet<QUuid>& ids)
 {
     if (ids.isEmpty())

@@ -34,6 +34,7 @@ public:
     void releaseMemory() override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
     QList<ClipboardItem> loadAllItems() override;
+    void visitAllItems(const std::function<void(const ClipboardItem&)>& visit) override;
     void deleteItems(const QSet<QUuid>& ids) override;
     void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) override;
     void clearItemsForToday() override;

@@ -41,6 +41,42 @@ std::optional<SQLiteColumnValue> columnValue(sqlite3_stmt* statement, int index)
 
 } // namespace
 
+void SQLiteParameters::addText(QByteArray utf8)
+{
+    if (!m_failedAt)
+        m_texts.append(std::move(utf8));
+    bind([&] {
+        const QByteArray& kept = m_texts.last();
+        return sqlite3_bind_text64(m_statement, m_count + 1, kept.constData(),
+                                   sqlite3_uint64(kept.size()), SQLITE_STATIC, SQLITE_UTF8);
+    });
+}
+
+void SQLiteParameters::addReal(double value)
+{
+    bind([&] { return sqlite3_bind_double(m_statement, m_count + 1, value); });
+}
+
+void SQLiteParameters::addInteger(qint64 value)
+{
+    bind([&] { return sqlite3_bind_int64(m_statement, m_count + 1, value); });
+}
+
+void SQLiteParameters::clear()
+{
+    m_texts.clear();
+    m_count = 0;
+}
+
+void SQLiteParameters::bind(const std::function<int()>& call)
+{
+    // After a refusal nothing more is bound, so SQLite's message stays the
+    // refusal's.
+    if (!m_failedAt && call() != SQLITE_OK)
+        m_failedAt = m_count;
+    ++m_count;
+}
+
 void SQLiteDatabase::ConnectionCloser::operator()(sqlite3* connection) const
 {
     sqlite3_close(connection);
@@ -94,6 +130,14 @@ void SQLiteDatabase::execute(const QString& sql)
 
 QList<SQLiteRow> SQLiteDatabase::executeQuery(const QString& sql, const QList<SQLiteValue>& params)
 {
+    QList<SQLiteRow> rows;
+    visitRows(sql, params, [&](const SQLiteRow& row) { rows.append(row); });
+    return rows;
+}
+
+void SQLiteDatabase::visitRows(const QString& sql, const QList<SQLiteValue>& params,
+                               const std::function<void(const SQLiteRow&)>& visit)
+{
     const Statement statement = prepare(sql, params);
     const int columnCount = sqlite3_column_count(statement.get());
     QList<std::pair<int, QString>> namedColumns;
@@ -102,19 +146,18 @@ QList<SQLiteRow> SQLiteDatabase::executeQuery(const QString& sql, const QList<SQ
             namedColumns.append({index, textOf(name)});
     }
 
-    QList<SQLiteRow> rows;
+    // One row whose values each step replaces: its columns are laid out once.
+    SQLiteRow row;
     int result = SQLITE_ROW;
     while ((result = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        SQLiteRow row;
         for (const auto& [index, name] : namedColumns)
             row.set(name, columnValue(statement.get(), index));
-        rows.append(std::move(row));
+        visit(row);
     }
     // The rows read before a failure would pass for the whole answer (an
     // export would be cut short without a word), so the query fails instead.
     if (result != SQLITE_DONE)
         throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
-    return rows;
 }
 
 void SQLiteDatabase::executeUpdate(const QString& sql, const QList<SQLiteValue>& params)
@@ -124,14 +167,17 @@ void SQLiteDatabase::executeUpdate(const QString& sql, const QList<SQLiteValue>&
         throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
 }
 
-void SQLiteDatabase::executeUpdates(
-    const QString& sql, qsizetype count,
-    const std::function<QList<SQLiteValue>(qsizetype)>& parametersAt)
+void SQLiteDatabase::executeUpdates(const QString& sql, qsizetype count,
+                                    const std::function<void(qsizetype, SQLiteParameters&)>& bindAt)
 {
     const Statement statement = prepare(sql, {});
+    SQLiteParameters parameters(statement.get());
     for (qsizetype index = 0; index < count; ++index) {
         sqlite3_reset(statement.get());
-        bindParameters(parametersAt(index), statement.get());
+        parameters.clear();
+        bindAt(index, parameters);
+        if (parameters.m_failedAt)
+            throw SQLiteDatabaseError::bindFailed(*parameters.m_failedAt, lastErrorMessage());
         if (sqlite3_step(statement.get()) != SQLITE_DONE)
             throw SQLiteDatabaseError::executionFailed(sql, lastErrorMessage());
     }

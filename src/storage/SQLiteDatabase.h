@@ -6,11 +6,39 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// The parameters of one run of a statement that SQLiteDatabase::executeUpdates()
+// repeats, bound in order from the first. A text is kept here until the run
+// is over, so SQLite reads it where it is instead of copying it.
+class SQLiteParameters
+{
+public:
+    void addText(QByteArray utf8);
+    void addText(const QString& text) { addText(text.toUtf8()); }
+    void addReal(double value);
+    void addInteger(qint64 value);
+
+private:
+    friend class SQLiteDatabase;
+    explicit SQLiteParameters(sqlite3_stmt* statement) : m_statement(statement) {}
+    // Ready for the next run of the statement.
+    void clear();
+    // Runs the sqlite3_bind_* `call` for the next position.
+    void bind(const std::function<int()>& call);
+
+    sqlite3_stmt* m_statement;
+    QVarLengthArray<QByteArray, 4> m_texts;
+    int m_count = 0;
+    // The 0-based position of the first parameter SQLite refused, if any.
+    std::optional<int> m_failedAt;
+};
 
 // One SQLite connection in write-ahead-log mode with synchronous=NORMAL. Every statement is
 // prepared, bound, stepped and finalised inside one call. Every failure throws SQLiteDatabaseError.
@@ -37,12 +65,18 @@ public:
     // The parameterised operations run only the first statement of the text.
     // Rows come in SQLite's order; a step error fails the whole query.
     QList<SQLiteRow> executeQuery(const QString& sql, const QList<SQLiteValue>& params = {});
+    // The same rows, each handed to `visit` as it is stepped to; the row is
+    // only valid during the call. A step error throws after the rows before it.
+    void visitRows(const QString& sql, const QList<SQLiteValue>& params,
+                   const std::function<void(const SQLiteRow&)>& visit);
     // Fails unless the statement finishes without returning a row.
     void executeUpdate(const QString& sql, const QList<SQLiteValue>& params = {});
-    // executeUpdate once for each of `count` parameter lists, over one prepared
-    // statement: a bulk write pays for the parsing once. Stops at the first failure.
+    // executeUpdate once for each of `count` runs, over one prepared statement
+    // whose parameters `bindAt` gives for each run: a bulk write pays for the
+    // parsing once, and its texts are bound without copies. Stops at the first
+    // failure.
     void executeUpdates(const QString& sql, qsizetype count,
-                        const std::function<QList<SQLiteValue>(qsizetype)>& parametersAt);
+                        const std::function<void(qsizetype, SQLiteParameters&)>& bindAt);
     // Rows changed by the last INSERT, UPDATE or DELETE this connection finished.
     qint64 changes() const;
     // The first column of the first row, or 0 when there is no row or stepping fails.

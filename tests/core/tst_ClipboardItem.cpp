@@ -52,6 +52,14 @@ void TestClipboardItem::idTextIsCanonicalUpperCase()
         QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     const QString created = ClipboardItem::create(QString(), 0).idText();
     QVERIFY2(canonical.match(created).hasMatch(), qPrintable(created));
+
+    // The same text as Qt's own form, in upper case, for every digit in every place.
+    for (const QUuid& id : {QUuid(), QUuid::fromString(u"ffffffff-ffff-ffff-ffff-ffffffffffff"),
+                            QUuid::fromString(u"01234567-89ab-cdef-0123-456789abcdef"),
+                            QUuid::fromString(u"fedcba98-7654-3210-fedc-ba9876543210")}) {
+        const ClipboardItem item{id, QString(), 0.0, false};
+        QCOMPARE(item.idText(), id.toString(QUuid::WithoutBraces).toUpper());
+    }
 }
 
 void TestClipboardItem::idFromText_data()

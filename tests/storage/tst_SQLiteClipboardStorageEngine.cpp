@@ -92,6 +92,14 @@ QDateTime noon(QDate date)
 }
 
 // Fails the test when the full-text index no longer matches the table.
+// What visitAllItems() hands over, in its order.
+QList<ClipboardItem> visitedItems(SQLiteClipboardStorageEngine& engine)
+{
+    QList<ClipboardItem> items;
+    engine.visitAllItems([&](const ClipboardItem& item) { items.append(item); });
+    return items;
+}
+
 void checkFullTextIndex(SQLiteDatabase& database)
 {
     database.execute(QStringLiteral(
@@ -444,6 +452,7 @@ void TestSQLiteClipboardStorageEngine::rowsBecomeItems()
                 values + ")");
 
     const QList<ClipboardItem> items = engine->loadAllItems();
+    QCOMPARE(visitedItems(*engine), items);
     QCOMPARE(items.size(), listed ? 1 : 0);
     if (listed) {
         QCOMPARE(items.first().idText(), QStringLiteral("5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D"));
@@ -464,6 +473,7 @@ void TestSQLiteClipboardStorageEngine::rowWithoutUuidIsCountedButNotListed()
         {SQLiteValue::real(localSeconds(day, QTime(10, 0)))});
 
     QCOMPARE(contents(engine->loadAllItems()), QStringList{"good"});
+    QCOMPARE(contents(visitedItems(*engine)), QStringList{"good"});
     QCOMPARE(contents(engine->loadRecentItems(200)), QStringList{"good"});
     QCOMPARE(contents(engine->loadItems(noon(day))), QStringList{"good"});
     QCOMPARE(engine->totalItemCount(), 2);
@@ -753,6 +763,7 @@ void TestSQLiteClipboardStorageEngine::damagedFileFailsTheWholeReadingOfItems()
 
     const auto engine = openEngine();
     QVERIFY_THROWS_EXCEPTION(StorageError, engine->loadAllItems());
+    QVERIFY_THROWS_EXCEPTION(StorageError, visitedItems(*engine));
 }
 
 #include "tst_SQLiteClipboardStorageEngine.moc"

@@ -152,6 +152,15 @@ QString fileName(const QDateTime& localTime)
 
 void write(const QString& path, const QList<ClipboardItem>& items)
 {
+    writeFrom(path, [&](const std::function<void(const ClipboardItem&)>& visit) {
+        for (const ClipboardItem& item : items) {
+            visit(item);
+        }
+    });
+}
+
+void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         throw BackupFileError(file.errorString().toStdString());
@@ -173,14 +182,16 @@ void write(const QString& path, const QList<ClipboardItem>& items)
         chunk.resize(0);
     };
     chunk.append('[');
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        chunk.append(i == 0 ? "\n" : ",\n");
-        appendItem(chunk, items.at(i));
+    bool isFirst = true;
+    eachItem([&](const ClipboardItem& item) {
+        chunk.append(isFirst ? "\n" : ",\n");
+        isFirst = false;
+        appendItem(chunk, item);
         if (chunk.size() >= chunkSize) {
             flush();
         }
-    }
-    chunk.append(items.isEmpty() ? "]\n" : "\n]\n");
+    });
+    chunk.append(isFirst ? "]\n" : "\n]\n");
     flush();
     if (!file.commit()) {
         throw BackupFileError(file.errorString().toStdString());
@@ -198,10 +209,13 @@ QByteArray read(const QString& path)
     return bytes;
 }
 
-QList<ClipboardItem> readItems(const QString& path)
+QList<ClipboardItem> readItems(const QString& path,
+                               const std::function<void(int percent)>& reportRead)
 {
     QFile file;
     openForReading(file, path);
+    const qint64 size = file.size();
+    qint64 read = 0;
     const auto failIfUnread = [&file] {
         if (file.error() != QFileDevice::NoError) {
             throw BackupFileError(file.errorString().toStdString());
@@ -211,6 +225,10 @@ QList<ClipboardItem> readItems(const QString& path)
         [&] {
             QByteArray chunk = file.read(chunkSize);
             failIfUnread();
+            read += chunk.size();
+            if (reportRead) {
+                reportRead(chunk.isEmpty() || read >= size ? 100 : int(read * 100 / size));
+            }
             return chunk;
         },
         [&] {

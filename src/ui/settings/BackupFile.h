@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/ClipboardStore.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 // Raised when a backup file cannot be read or written; what() is the system's
@@ -27,6 +29,9 @@ QString fileName(const QDateTime& localTime);
 // Replaces `path` atomically with the items, the file readable and writable by
 // the user alone; on failure an existing file there is left as it was.
 void write(const QString& path, const QList<ClipboardItem>& items);
+// The same with the items `eachItem` hands over, written as they come: an
+// exception it throws passes through, and leaves the existing file.
+void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem);
 
 // The largest backup read at all: a larger file is refused before a byte of
 // it is read, so a hostile file cannot take the process's memory.
@@ -39,6 +44,8 @@ QByteArray read(const QString& path);
 // The file's items, decoded while it is read (see ClipboardItemArrayDecoder).
 // Throws BackupFileError when the file cannot be read, ClipboardItemDecodeError
 // when it is not an array of valid items.
-QList<ClipboardItem> readItems(const QString& path);
+// `reportRead` is told the share of the file read so far, in percent.
+QList<ClipboardItem> readItems(const QString& path,
+                               const std::function<void(int percent)>& reportRead = {});
 
 } // namespace BackupFile

@@ -55,9 +55,6 @@ BackupSection::BackupSection(AppSettings& settings, ClipboardStore& store,
 
     m_progressBar = new QProgressBar;
     m_progressBar->setObjectName(QStringLiteral("backupProgress"));
-    // The work is one transaction whose length cannot be foretold: the bar
-    // shows activity rather than a share done.
-    m_progressBar->setRange(0, 0);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(progressBarWidth);
     m_progressRow = addRow(QString(), m_progressBar);
@@ -89,7 +86,9 @@ void BackupSection::exportHistory()
         return;
     }
     m_store.exportAllItemsInBackground(
-        [path](const QList<ClipboardItem>& items) { BackupFile::write(path, items); },
+        [path](const ClipboardStore::ItemSource& eachItem) {
+            BackupFile::writeFrom(path, eachItem);
+        },
         beginOperation(QStringLiteral("Exporting History"),
                        QStringLiteral("History exported successfully."),
                        QStringLiteral("Export failed: ")));
@@ -104,10 +103,20 @@ void BackupSection::importHistory()
     // Decoded in full before the history is touched: a file that is wrong
     // anywhere changes nothing.
     m_store.replaceAllItemsInBackground(
-        [path] { return BackupFile::readItems(path); },
+        [path](const ClipboardStore::ReadProgress& reportRead) {
+            return BackupFile::readItems(path, reportRead);
+        },
         beginOperation(QStringLiteral("Importing History"),
                        QStringLiteral("History imported successfully."),
-                       QStringLiteral("Import failed: ")));
+                       QStringLiteral("Import failed: ")),
+        [self = QPointer<BackupSection>(this)](std::optional<int> percent) {
+            if (self) {
+                // Reading the file can be measured, replacing the history cannot.
+                self->m_progressLabel->setText(percent ? QStringLiteral("Reading Backup")
+                                                       : QStringLiteral("Replacing History"));
+                self->showProgress(percent);
+            }
+        });
 }
 
 void BackupSection::confirmImport()
@@ -158,6 +167,7 @@ ClipboardStore::BulkFinished BackupSection::beginOperation(const QString& progre
     // The busy arrow, not the wait cursor: everything stays usable meanwhile.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_progressLabel->setText(progressText);
+    showProgress(std::nullopt);
     m_progressDelay->start();
     return [self = QPointer<BackupSection>(this), success,
             failurePrefix](const std::optional<QString>& failure) {
@@ -175,6 +185,15 @@ ClipboardStore::BulkFinished BackupSection::beginOperation(const QString& progre
         }
         Q_EMIT self->operationFinished();
     };
+}
+
+void BackupSection::showProgress(std::optional<int> percent)
+{
+    // Writing the history is one transaction whose length cannot be foretold:
+    // the bar then shows activity rather than a share done.
+    m_progressBar->setRange(0, percent ? 100 : 0);
+    m_progressBar->setValue(percent.value_or(0));
+    m_progressBar->setTextVisible(percent.has_value());
 }
 
 void BackupSection::showStoreBusy(bool busy)

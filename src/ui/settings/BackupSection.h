@@ -60,6 +60,8 @@ private:
     // then shows `success`, or the failure after `failurePrefix`.
     ClipboardStore::BulkFinished beginOperation(const QString& progressText, const QString& success,
                                                 const QString& failurePrefix);
+    // The share of the file read, or activity alone while nothing can be told.
+    void showProgress(std::optional<int> percent);
     void showStoreBusy(bool busy);
 
     ClipboardStore& m_store;

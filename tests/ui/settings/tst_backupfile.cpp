@@ -200,6 +200,21 @@ void TestBackupFile::failedWriteLeavesTheExistingFile()
     } catch (const BackupFileError& error) {
         QVERIFY(!QString::fromUtf8(error.what()).isEmpty());
     }
+
+    // Items that stop coming part-way, as a damaged history does: the file
+    // already there stays whole, after several chunks have been written.
+    const QString existing = folder.filePath("backup.json");
+    BackupFile::write(existing, {itemAt(1'700'000'000.0)});
+    const QByteArray before = readAll(existing);
+    const auto failingPartWay = [](const std::function<void(const ClipboardItem&)>& visit) {
+        for (int i = 0; i < 50'000; ++i) {
+            visit(itemAt(1'700'000'000.0 - i, QString(40, u'x')));
+        }
+        throw std::runtime_error("disk I/O error");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, BackupFile::writeFrom(existing, failingPartWay));
+    QCOMPARE(readAll(existing), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.json"});
 }
 
 void TestBackupFile::readingReportsWhatWentWrong_data()

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void clearingAsksFirst_data();
     void clearingAsksFirst();
     void importRunsBesideTheUserInterface();
+    void importShowsTheShareOfTheFileRead();
     void copiesMadeDuringABulkOperationAreRecordedAfterIt_data();
     void copiesMadeDuringABulkOperationAreRecordedAfterIt();
 };
@@ -473,6 +475,44 @@ void TestSettingsBackup::importRunsBesideTheUserInterface()
     QVERIFY(importButton->isEnabled());
     QCOMPARE(f.store.store().items().size(), 1);
     QCOMPARE(f.store.store().items().constFirst().content, QStringLiteral("imported"));
+}
+
+void TestSettingsBackup::importShowsTheShareOfTheFileRead()
+{
+    RealBackup f;
+    QList<ClipboardItem> items;
+    for (int i = 0; i < 12'000; ++i) {
+        items.append(f.store.makeItem(QStringLiteral("%1 ").arg(i) + QString(200, u'w'), i));
+    }
+    const QString path = f.path("large.json");
+    writeFile(path, QJsonDocument(ClipboardItemJson::encodeArray(items)).toJson());
+    QVERIFY(QFile(path).size() > 3 * (1 << 20));
+    // Held at its replace, after the reading, by another program's write lock.
+    SQLiteDatabase otherProgram(f.store.databasePath());
+    otherProgram.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    f.chooser.openAnswer = path;
+    auto* bar = f.view.findChild<QProgressBar*>(QStringLiteral("backupProgress"));
+    QList<int> shown;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        if (bar->maximum() == 100) {
+            shown.append(value);
+        }
+    });
+
+    f.view.importHistory();
+    QCOMPARE(bar->maximum(), 0);
+    QTRY_VERIFY(shown.contains(100));
+    QTRY_COMPARE(bar->maximum(), 0);
+    QVERIFY(f.section().isBusy());
+    QCOMPARE(bar->parentWidget()->findChild<QLabel*>()->text(),
+             QStringLiteral("Replacing History"));
+
+    QVERIFY(std::is_sorted(shown.begin(), shown.end()));
+    QCOMPARE(shown.last(), 100);
+    otherProgram.execute(QStringLiteral("COMMIT"));
+    f.waitUntilDone();
+    QCOMPARE(f.view.bannerMessage(), QStringLiteral("History imported successfully."));
+    QCOMPARE(f.store.store().totalItemCount(), items.size());
 }
 
 void TestSettingsBackup::copiesMadeDuringABulkOperationAreRecordedAfterIt_data()
