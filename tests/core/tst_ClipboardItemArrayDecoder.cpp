@@ -196,7 +196,10 @@ void TestClipboardItemArrayDecoder::damagedDocumentsGiveWhatTheWholeDocumentGive
         "    \"createdAt\": \"2024-03-05T14:07:09Z\",\n"
         "    \"id\": \"9A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D\",\n    \"isSensitive\": true\n  },\n" +
         item2 + "\n]\n";
-    const QByteArray replacements("\"\\{}[],: \t\nu0aZe-+.\x80\xBF\xC3\xED\xF0\xFF\x00", 29);
+    // Counted by the compiler: the last byte is a NUL, kept on purpose.
+    static constexpr char replacementBytes[] =
+        "\"\\{}[],: \t\nu0aZe-+.\x80\xBF\xC3\xED\xF0\xFF\x00";
+    const QByteArray replacements(replacementBytes, sizeof(replacementBytes) - 1);
     QRandomGenerator random(20240305);
     for (int round = 0; round < 3000; ++round) {
         QByteArray document = valid;
