@@ -23,6 +23,15 @@ struct HistoryChange
 
     static HistoryChange adding(const ClipboardItem& item) { return {{item}, {}, {}, false}; }
     static HistoryChange removing(const QSet<QUuid>& ids) { return {{}, ids, {}, false}; }
+    static HistoryChange marking(const QSet<QUuid>& ids, bool isSensitive)
+    {
+        HistoryChange change{{}, {}, {}, false};
+        for (const QUuid& id : ids) {
+            change.sensitivity.insert(id, isSensitive);
+        }
+        return change;
+    }
+
     // Gives the items of `items` named in `sensitivity` their new value.
     void applySensitivityTo(QList<ClipboardItem>& items) const
     {
@@ -37,12 +46,17 @@ struct HistoryChange
         }
     }
 
-    static HistoryChange marking(const QSet<QUuid>& ids, bool isSensitive)
+    // Takes the items named in `ids` out of `items` and their ids out of
+    // `notFound`; answers whether any went.
+    static bool removeFrom(QList<ClipboardItem>& items, const QSet<QUuid>& ids,
+                           QSet<QUuid>& notFound)
     {
-        HistoryChange change{{}, {}, {}, false};
-        for (const QUuid& id : ids) {
-            change.sensitivity.insert(id, isSensitive);
-        }
-        return change;
+        return items.removeIf([&](const ClipboardItem& item) {
+            if (!ids.contains(item.id)) {
+                return false;
+            }
+            notFound.remove(item.id);
+            return true;
+        }) > 0;
     }
 };

@@ -346,15 +346,7 @@ bool HistoryBrowserController::removeItems(const QSet<QUuid>& ids)
 {
     QSet<QUuid> notFound;
     QList<QDateTime> changedDays = m_searchIndex.remove(ids, notFound);
-    bool removedShownItem = false;
-    m_itemsForSelectedDay.removeIf([&](const ClipboardItem& item) {
-        if (!ids.contains(item.id)) {
-            return false;
-        }
-        notFound.remove(item.id);
-        removedShownItem = true;
-        return true;
-    });
+    const bool removedShownItem = HistoryChange::removeFrom(m_itemsForSelectedDay, ids, notFound);
     if (removedShownItem) {
         changedDays.append(*m_selectedDay);
     }

@@ -41,15 +41,7 @@ QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>&
             changedDays.append(QDateTime::fromMSecsSinceEpoch(day.key()));
         }
     }
-    bool removedItem = false;
-    m_items.removeIf([&](const ClipboardItem& item) {
-        if (!ids.contains(item.id)) {
-            return false;
-        }
-        notFound.remove(item.id);
-        removedItem = true;
-        return true;
-    });
+    const bool removedItem = HistoryChange::removeFrom(m_items, ids, notFound);
     if (removedItem) {
         const QDateTime itemsDay = QDateTime::fromMSecsSinceEpoch(*m_itemsDay);
         if (!changedDays.contains(itemsDay)) {
