@@ -63,7 +63,10 @@ BackupSection::BackupSection(AppSettings& settings, ClipboardStore& store,
     m_progressDelay = new QTimer(this);
     m_progressDelay->setSingleShot(true);
     m_progressDelay->setInterval(progressDelayMs);
-    connect(m_progressDelay, &QTimer::timeout, m_progressRow, &QWidget::show);
+    connect(m_progressDelay, &QTimer::timeout, this, [this] {
+        m_progressRow->show();
+        Q_EMIT progressRowShown(m_progressRow);
+    });
 
     m_actionButtons = {exportButton, importButton, clearToday, clearAll};
     connect(&store, &ClipboardStore::bulkOperationRunningChanged, this,
@@ -112,8 +115,9 @@ void BackupSection::importHistory()
         [self = QPointer<BackupSection>(this)](std::optional<int> percent) {
             if (self) {
                 // Reading the file can be measured, replacing the history cannot.
-                self->m_progressLabel->setText(percent ? QStringLiteral("Reading Backup")
-                                                       : QStringLiteral("Replacing History"));
+                self->m_progressLabel->setText(
+                    percent ? QStringLiteral("Reading Backup %1%").arg(*percent)
+                            : QStringLiteral("Replacing History"));
                 self->showProgress(percent);
             }
         });
@@ -193,7 +197,6 @@ void BackupSection::showProgress(std::optional<int> percent)
     // the bar then shows activity rather than a share done.
     m_progressBar->setRange(0, percent ? 100 : 0);
     m_progressBar->setValue(percent.value_or(0));
-    m_progressBar->setTextVisible(percent.has_value());
 }
 
 void BackupSection::showStoreBusy(bool busy)

@@ -52,6 +52,8 @@ Q_SIGNALS:
     void bannerRequested(const QString& message, bool isError);
     // After the banner of an operation begun here.
     void operationFinished();
+    // The progress row has appeared; whoever scrolls the section shows it.
+    void progressRowShown(QWidget* row);
 
 private:
     void confirmImport();

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,6 +134,11 @@ QWidget* SettingsView::makeForm(const SettingsViewServices& services)
     sections->addWidget(new AppearanceSection(m_settings, content));
     m_backupSection = new BackupSection(m_settings, m_store, *chooser, *prompter, content);
     connect(m_backupSection, &BackupSection::bannerRequested, this, &SettingsView::showBanner);
+    connect(m_backupSection, &BackupSection::progressRowShown, this, [this](QWidget* row) {
+        // Once the form has made room for the row, which it does on its
+        // next turn of the event loop.
+        QTimer::singleShot(0, row, [form = m_form, row] { form->ensureWidgetVisible(row); });
+    });
     sections->addWidget(m_backupSection);
     sections->addWidget(new AboutSection(m_store, services.version, content));
     sections->addStretch(1);

@@ -18,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -454,6 +456,17 @@ void TestSettingsBackup::importRunsBesideTheUserInterface()
     auto* importButton = f.view.findChild<QPushButton*>(QStringLiteral("importButton"));
     QWidget* progressRow =
         f.view.findChild<QProgressBar*>(QStringLiteral("backupProgress"))->parentWidget();
+    // A window too short for the whole form, scrolled to its top: the row
+    // that appears at the foot of the section must be scrolled into view.
+    f.view.resize(640, 360);
+    f.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    auto* form = f.view.findChild<QScrollArea*>(QStringLiteral("settingsForm"));
+    form->verticalScrollBar()->setValue(0);
+    const auto rowIsInView = [&] {
+        const QRect row(progressRow->mapTo(form->viewport(), QPoint(0, 0)), progressRow->size());
+        return form->viewport()->rect().contains(row);
+    };
 
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -464,6 +477,7 @@ void TestSettingsBackup::importRunsBesideTheUserInterface()
     QVERIFY(progressRow->isHidden());
     QTRY_VERIFY(!progressRow->isHidden());
     QVERIFY(sinceStart.elapsed() >= BackupSection::progressDelayMs);
+    QTRY_VERIFY(rowIsInView());
     QCOMPARE(f.view.bannerMessage(), QString());
     QCOMPARE(f.store.store().totalItemCount(), 1);
 
@@ -496,6 +510,9 @@ void TestSettingsBackup::importShowsTheShareOfTheFileRead()
     connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
         if (bar->maximum() == 100) {
             shown.append(value);
+            // The share is written beside the bar, not over it.
+            QCOMPARE(bar->parentWidget()->findChild<QLabel*>()->text(),
+                     QStringLiteral("Reading Backup %1%").arg(value));
         }
     });
 
