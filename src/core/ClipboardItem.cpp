@@ -21,7 +21,7 @@ ClipboardItem ClipboardItem::create(const QString& content, double createdAt)
     return ClipboardItem{QUuid::createUuid(), content, createdAt, false};
 }
 
-QString ClipboardItem::idText() const
+QString ClipboardItem::idText(const QUuid& id)
 {
     // Written digit by digit: a bulk write or an export asks for every id.
     static constexpr char16_t digits[] = u"0123456789ABCDEF";

@@ -27,7 +27,8 @@ struct ClipboardItem
     static ClipboardItem create(const QString& content, double createdAt);
 
     // The canonical upper-case 36-character form of `id`, as stored and written.
-    QString idText() const;
+    QString idText() const { return idText(id); }
+    static QString idText(const QUuid& id);
 
     // Parses an id written as 8-4-4-4-12 hexadecimal digits in either letter case;
     // any other layout (braces, missing hyphens, stray spaces) is refused.

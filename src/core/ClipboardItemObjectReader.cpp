@@ -110,6 +110,14 @@ std::optional<ClipboardItem> ClipboardItemObjectReader::read(const char* begin, 
     std::optional<QString> content;
     std::optional<double> createdAt;
     std::optional<bool> isSensitive;
+    // Each member is read once at most: a repeated one is the general path's.
+    const auto readOnce = [](auto& slot, auto read) {
+        if (slot) {
+            return false;
+        }
+        slot = read();
+        return slot.has_value();
+    };
     for (;;) {
         skipSpace();
         const std::optional<Member> member = readKey();
@@ -122,50 +130,23 @@ std::optional<ClipboardItem> ClipboardItemObjectReader::read(const char* begin, 
         }
         ++m_position;
         skipSpace();
-        const char* textBegin = nullptr;
-        const char* textEnd = nullptr;
+        bool isRead = false;
         switch (*member) {
-        case Member::id: {
-            std::array<char16_t, idLength> text{};
-            if (id || !readPlainString(textBegin, textEnd) || textEnd - textBegin != idLength) {
-                return std::nullopt;
-            }
-            id = ClipboardItem::idFromText(widened(textBegin, textEnd, text));
-            if (!id) {
-                return std::nullopt;
-            }
+        case Member::id:
+            isRead = readOnce(id, [this] { return readId(); });
             break;
-        }
         case Member::content:
-            if (content) {
-                return std::nullopt;
-            }
-            content = readText();
-            if (!content) {
-                return std::nullopt;
-            }
+            isRead = readOnce(content, [this] { return readText(); });
             break;
-        case Member::createdAt: {
-            std::array<char16_t, longestDateLength> text{};
-            if (createdAt || !readPlainString(textBegin, textEnd) ||
-                textEnd - textBegin > longestDateLength) {
-                return std::nullopt;
-            }
-            createdAt = ClipboardItemJson::parseInternetDateTime(widened(textBegin, textEnd, text));
-            if (!createdAt) {
-                return std::nullopt;
-            }
+        case Member::createdAt:
+            isRead = readOnce(createdAt, [this] { return readCreatedAt(); });
+            break;
+        case Member::isSensitive:
+            isRead = readOnce(isSensitive, [this] { return readIsSensitive(); });
             break;
         }
-        case Member::isSensitive:
-            if (isSensitive) {
-                return std::nullopt;
-            }
-            isSensitive = readIsSensitive();
-            if (!isSensitive) {
-                return std::nullopt;
-            }
-            break;
+        if (!isRead) {
+            return std::nullopt;
         }
         skipSpace();
         if (m_position == m_end) {
@@ -209,6 +190,28 @@ std::optional<ClipboardItemObjectReader::Member> ClipboardItemObjectReader::read
         return Member::isSensitive;
     }
     return std::nullopt;
+}
+
+std::optional<QUuid> ClipboardItemObjectReader::readId()
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (!readPlainString(begin, end) || end - begin != idLength) {
+        return std::nullopt;
+    }
+    std::array<char16_t, idLength> text{};
+    return ClipboardItem::idFromText(widened(begin, end, text));
+}
+
+std::optional<double> ClipboardItemObjectReader::readCreatedAt()
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (!readPlainString(begin, end) || end - begin > longestDateLength) {
+        return std::nullopt;
+    }
+    std::array<char16_t, longestDateLength> text{};
+    return ClipboardItemJson::parseInternetDateTime(widened(begin, end, text));
 }
 
 bool ClipboardItemObjectReader::readPlainString(const char*& textBegin, const char*& textEnd)

@@ -30,6 +30,8 @@ private:
     std::optional<Member> readKey();
     // The bytes between the quotes of a string without escapes.
     bool readPlainString(const char*& textBegin, const char*& textEnd);
+    std::optional<QUuid> readId();
+    std::optional<double> readCreatedAt();
     std::optional<QString> readText();
     std::optional<bool> readIsSensitive();
     void skipSpace();

@@ -112,7 +112,7 @@ namespace SearchRule {
 
 QString normalizedQuery(const QString& searchText)
 {
-    return searchText.trimmed().toLower().normalized(QString::NormalizationForm_C);
+    return foldedFully(searchText.trimmed());
 }
 
 QString folded(const QString& content)

@@ -15,10 +15,12 @@ const QString isContentCutColumn = QStringLiteral("is_content_cut");
 
 namespace ClipboardItemRows {
 
-QList<SQLiteValue> parameters(const ClipboardItem& item)
+void bind(const ClipboardItem& item, SQLiteParameters& row)
 {
-    return {SQLiteValue::text(item.idText()), SQLiteValue::text(item.content),
-            SQLiteValue::real(item.createdAt), SQLiteValue::integer(item.isSensitive ? 1 : 0)};
+    row.addText(item.idText());
+    row.addText(item.content);
+    row.addReal(item.createdAt);
+    row.addInteger(item.isSensitive ? 1 : 0);
 }
 
 std::optional<ClipboardItem> item(const SQLiteRow& row)
@@ -52,13 +54,8 @@ void replaceAll(SQLiteDatabase& database, const QList<ClipboardItem>& items)
         database.executeUpdates(
             QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
                            "is_sensitive)\nVALUES (?, ?, ?, ?)"),
-            items.size(), [&](qsizetype index, SQLiteParameters& row) {
-                const ClipboardItem& item = items.at(index);
-                row.addText(item.idText());
-                row.addText(item.content);
-                row.addReal(item.createdAt);
-                row.addInteger(item.isSensitive ? 1 : 0);
-            });
+            items.size(),
+            [&](qsizetype index, SQLiteParameters& row) { bind(items.at(index), row); });
     });
 }
 

@@ -2,18 +2,19 @@
 
 #include "core/ClipboardItem.h"
 #include "storage/SQLiteRow.h"
-#include "storage/SQLiteValue.h"
 
 #include <QList>
 #include <optional>
 
 class SQLiteDatabase;
+class SQLiteParameters;
 
 // How items become rows of clipboard_items and rows become items again.
 namespace ClipboardItemRows {
 
-// id (upper-case text), content, created_at (seconds since 1970), is_sensitive (1 or 0).
-QList<SQLiteValue> parameters(const ClipboardItem& item);
+// Binds, in this order: id (upper-case text), content, created_at (seconds
+// since 1970), is_sensitive (1 or 0).
+void bind(const ClipboardItem& item, SQLiteParameters& row);
 
 // The row's item; nothing for a row without a UUID id or without text content.
 std::optional<ClipboardItem> item(const SQLiteRow& row);

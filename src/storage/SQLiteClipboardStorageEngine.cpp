@@ -35,11 +35,6 @@ SQLiteValue shownLength()
     return SQLiteValue::integer(ClipboardItem::shownContentLength);
 }
 
-QString uuidText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
 // "?, ?, ?" with one mark per parameter.
 QString parameterMarks(qsizetype count)
 {
@@ -53,7 +48,7 @@ QList<SQLiteValue> idParameters(const QSet<QUuid>& ids)
     QList<SQLiteValue> params;
     params.reserve(ids.size());
     for (const QUuid& id : ids)
-        params.append(SQLiteValue::text(uuidText(id)));
+        params.append(SQLiteValue::text(ClipboardItem::idText(id)));
     return params;
 }
 
@@ -126,9 +121,10 @@ SQLiteClipboardStorageEngine::SQLiteClipboardStorageEngine(const QString& databa
 
 void SQLiteClipboardStorageEngine::insert(const ClipboardItem& item)
 {
-    m_db.executeUpdate(QStringLiteral("INSERT OR REPLACE INTO clipboard_items (id, content, "
-                                      "created_at, is_sensitive)\nVALUES (?, ?, ?, ?)"),
-                       ClipboardItemRows::parameters(item));
+    m_db.executeUpdates(
+        QStringLiteral("INSERT OR REPLACE INTO clipboard_items (id, content, "
+                       "created_at, is_sensitive)\nVALUES (?, ?, ?, ?)"),
+        1, [&](qsizetype, SQLiteParameters& row) { ClipboardItemRows::bind(item, row); });
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadRecentItems(int limit)
@@ -141,7 +137,7 @@ std::optional<QString> SQLiteClipboardStorageEngine::loadContent(const QUuid& id
 {
     const QList<SQLiteRow> rows =
         m_db.executeQuery(QStringLiteral("SELECT content FROM clipboard_items WHERE id = ?"),
-                          {SQLiteValue::text(uuidText(id))});
+                          {SQLiteValue::text(ClipboardItem::idText(id))});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first().text(QStringLiteral("content"));

@@ -7,9 +7,6 @@
 
 namespace {
 
-// SQLite's own checkpoint starts when the write-ahead log reaches this many pages.
-constexpr int sqliteCheckpointPages = 1000;
-
 // SQLITE_TRANSIENT: SQLite copies bound text, so nothing has to outlive the call.
 const sqlite3_destructor_type sqliteTransient = SQLITE_TRANSIENT;
 
@@ -202,7 +199,7 @@ void SQLiteDatabase::setCommitObserver(CommitObserver committed)
     if (m_commitObserver)
         sqlite3_wal_hook(m_db.get(), &SQLiteDatabase::onWalCommit, this);
     else
-        sqlite3_wal_autocheckpoint(m_db.get(), sqliteCheckpointPages);
+        sqlite3_wal_autocheckpoint(m_db.get(), ownCheckpointPages);
 }
 
 int SQLiteDatabase::onWalCommit(void* database, sqlite3*, const char*, int logPages)

@@ -82,10 +82,13 @@ public:
     // The first column of the first row, or 0 when there is no row or stepping fails.
     qint64 executeScalarInt64(const QString& sql, const QList<SQLiteValue>& params = {});
 
+    // The write-ahead log's length in pages at which SQLite's own checkpoint
+    // runs, its default.
+    static constexpr int ownCheckpointPages = 1000;
     // From now on `committed` runs on the committing thread after each commit of
     // this connection, with the number of pages the write-ahead log then holds,
-    // in place of SQLite's own checkpoint once the log reaches 1,000 pages; an
-    // empty one gives the checkpoints back to SQLite. `committed` must not throw.
+    // in place of SQLite's own checkpoint at ownCheckpointPages; an empty one
+    // gives the checkpoints back to SQLite. `committed` must not throw.
     using CommitObserver = std::function<void(int logPages)>;
     void setCommitObserver(CommitObserver committed);
     // Copies into the database file what it can of the write-ahead log without

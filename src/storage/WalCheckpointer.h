@@ -16,7 +16,7 @@ class WalCheckpointer
 {
 public:
     // The log's length in pages that asks for a checkpoint, SQLite's own default.
-    static constexpr int checkpointPages = 1000;
+    static constexpr int checkpointPages = SQLiteDatabase::ownCheckpointPages;
     // Past this the committing connection checkpoints by itself. The log starts
     // over only once it is copied whole; commits that follow each other faster
     // than checkpoints finish would otherwise make it grow without bound.

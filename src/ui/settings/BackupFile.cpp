@@ -209,8 +209,7 @@ QByteArray read(const QString& path)
     return bytes;
 }
 
-QList<ClipboardItem> readItems(const QString& path,
-                               const std::function<void(int percent)>& reportRead)
+QList<ClipboardItem> readItems(const QString& path, const ClipboardStore::ReadProgress& reportRead)
 {
     QFile file;
     openForReading(file, path);

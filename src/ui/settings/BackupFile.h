@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <stdexcept>
 
 // Raised when a backup file cannot be read or written; what() is the system's
@@ -46,6 +45,6 @@ QByteArray read(const QString& path);
 // when it is not an array of valid items.
 // `reportRead` is told the share of the file read so far, in percent.
 QList<ClipboardItem> readItems(const QString& path,
-                               const std::function<void(int percent)>& reportRead = {});
+                               const ClipboardStore::ReadProgress& reportRead = {});
 
 } // namespace BackupFile
