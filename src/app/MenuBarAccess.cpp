@@ -2,13 +2,17 @@
 
 #include "app/AppWindowManager.h"
 #include "platform/PortalGlobalShortcut.h"
+#include "platform/WaylandPasteSender.h"
 #include "platform/WindowTranslucency.h"
+#include "platform/X11PasteSender.h"
 #include "settings/Subscribe.h"
 #include "ui/menubar/GlobalHotKeyManager.h"
 #include "ui/menubar/MenuBarController.h"
+#include "ui/menubar/PasteCoordinator.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowManager.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 
 MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,
@@ -25,8 +29,21 @@ MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,
             },
         .openSettings = [] { SettingsWindowManager::shared().showSettingsWindow(); },
     };
-    m_controller = std::make_unique<MenuBarController>(
-        settings, store, std::move(actions), m_pasteSender, WindowTranslucency::isAvailable());
+    const PopoverSurface surface = popoverSurfaceFor(QGuiApplication::platformName());
+    QString noNativeKeys;
+    if (surface == PopoverSurface::toplevel) {
+        auto wayland = std::make_unique<WaylandPasteSender>();
+        noNativeKeys = wayland->whyNoNativeKeys();
+        m_pasteSender = std::move(wayland);
+    } else {
+        m_pasteSender = std::make_unique<X11PasteSender>();
+    }
+    m_controller =
+        std::make_unique<MenuBarController>(settings, store, std::move(actions), *m_pasteSender,
+                                            WindowTranslucency::isAvailable(), surface);
+    if (!noNativeKeys.isEmpty()) {
+        sayOnceWhyNativeWindowsGetNoPaste(noNativeKeys);
+    }
     MenuBarController::setShared(m_controller.get());
     MenuBarController* controller = m_controller.get();
     subscribe(&windowManager, &AppWindowManager::isMainWindowVisible,
@@ -47,6 +64,25 @@ MenuBarAccess::~MenuBarAccess()
     m_portalShortcut.reset();
     m_hotKeys.reset();
     m_controller.reset();
+}
+
+void MenuBarAccess::sayOnceWhyNativeWindowsGetNoPaste(const QString& reason)
+{
+    auto said = std::make_shared<bool>(false);
+    QObject::connect(&m_controller->pasteCoordinator(), &PasteCoordinator::finished,
+                     m_controller.get(), [reason, said](PasteCoordinator::Outcome outcome) {
+                         if (outcome != PasteCoordinator::Outcome::cannotSendKeys || *said) {
+                             return;
+                         }
+                         *said = true;
+                         const QString line =
+                             QStringLiteral(
+                                 "[Wrenfold] No paste sent into the window in front: %1; the "
+                                 "chosen item is on the clipboard\n")
+                                 .arg(reason);
+                         std::fputs(line.toLocal8Bit().constData(), stdout);
+                         std::fflush(stdout);
+                     });
 }
 
 void MenuBarAccess::askThePortal()

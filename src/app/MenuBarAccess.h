@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/X11HotKeyGrabber.h"
-#include "platform/X11PasteSender.h"
 
+#include <QString>
 #include <memory>
 
 class AppSettings;
@@ -10,6 +10,7 @@ class AppWindowManager;
 class ClipboardStore;
 class GlobalHotKeyManager;
 class MenuBarController;
+class PasteSender;
 class PortalGlobalShortcut;
 
 // The tray icon with its popover and the global shortcut, wired to the main
@@ -26,9 +27,10 @@ public:
 
 private:
     void askThePortal();
+    void sayOnceWhyNativeWindowsGetNoPaste(const QString& reason);
 
     X11HotKeyGrabber m_keyGrabber;
-    X11PasteSender m_pasteSender;
+    std::unique_ptr<PasteSender> m_pasteSender;
     std::unique_ptr<MenuBarController> m_controller;
     std::unique_ptr<GlobalHotKeyManager> m_hotKeys;
     std::unique_ptr<PortalGlobalShortcut> m_portalShortcut;

@@ -8,10 +8,12 @@ class QObject;
 // Which clipboard the store watches, chosen once at start-up.
 namespace PasteboardChoice {
 
-// Qt's xcb platform when an X display is there and the user chose no
-// platform: the popup's placement needs global coordinates, which Qt's
-// Wayland platform does not give. Must run before the application object exists.
-void preferX11Platform();
+// The Qt platform when the user chose none: Qt's Wayland platform in a
+// Wayland session, whose compositor gives the keyboard to its own surfaces
+// only (an X11 popup under XWayland never gets the keys), with xcb when it
+// cannot connect; xcb on an X display. Must run before the application
+// object exists.
+void chooseQtPlatform();
 
 // On Qt's Wayland platform, the compositor's data-control protocol where it is
 // offered (QClipboard there sees only copies made while we have the focus);

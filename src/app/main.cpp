@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Wrenfold"));
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
     QGuiApplication::setDesktopFileName(QStringLiteral("wrenfold"));
-    PasteboardChoice::preferX11Platform();
+    PasteboardChoice::chooseQtPlatform();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);

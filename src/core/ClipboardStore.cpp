@@ -369,16 +369,17 @@ void ClipboardStore::setSavingProblem(const std::optional<QString>& problem)
     Q_EMIT savingProblemChanged();
 }
 
-void ClipboardStore::copyToPasteboard(const ClipboardItem& item)
+bool ClipboardStore::copyToPasteboard(const ClipboardItem& item)
 {
     const std::optional<ClipboardItem> whole = withFullContent(item);
     if (!whole) {
         // Only the start of the text is at hand: copying that would lose the rest.
         writeLine(QStringLiteral("[Wrenfold] Could not read the item to copy"));
-        return;
+        return false;
     }
     m_pasteboard.clearAndWriteText(whole->content);
     m_lastChangeCount = m_pasteboard.changeCount();
+    return true;
 }
 
 std::optional<ClipboardItem> ClipboardStore::withFullContent(const ClipboardItem& item)

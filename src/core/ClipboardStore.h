@@ -84,8 +84,9 @@ public:
     void stopMonitoring();
 
     void add(const QString& content);
-    // Copies the whole text, also of an item whose shown text is cut.
-    void copyToPasteboard(const ClipboardItem& item);
+    // Copies the whole text, also of an item whose shown text is cut. False
+    // when the text cannot be read: the clipboard still holds what it held.
+    bool copyToPasteboard(const ClipboardItem& item);
     // The item with its whole text, read from the database when lists hold it
     // cut; nothing when it cannot be read.
     std::optional<ClipboardItem> withFullContent(const ClipboardItem& item);

@@ -15,8 +15,8 @@ public:
 
     virtual ~PasteSender() = default;
 
-    // Whether keys can be sent at all.
-    virtual bool canSendKeys() const = 0;
+    // Whether keys can be sent to the window at all.
+    virtual bool canSendKeys(WindowId window) const = 0;
     // The window the desktop reports as active; nothing when none is.
     virtual std::optional<WindowId> activeWindow() const = 0;
     virtual bool windowExists(WindowId window) const = 0;

@@ -44,16 +44,23 @@ QList<xcb_keysym_t> keysymsFor(PasteKeys keys)
     return {};
 }
 
-} // namespace
-
-X11PasteSender::X11PasteSender()
+xcb_connection_t* qtConnection()
 {
     const auto* x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (x11 == nullptr || x11->connection() == nullptr) {
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+X11PasteSender::X11PasteSender() : X11PasteSender(qtConnection()) {}
+
+X11PasteSender::X11PasteSender(xcb_connection_t* connection) : m_connection(connection)
+{
+    if (m_connection == nullptr || xcb_connection_has_error(m_connection) != 0) {
+        m_connection = nullptr;
         return;
     }
-    m_connection = x11->connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
     if (screen == nullptr) {
         m_connection = nullptr;
@@ -73,7 +80,7 @@ quint32 X11PasteSender::atom(const char* name) const
     return reply ? reply->atom : static_cast<quint32>(XCB_ATOM_NONE);
 }
 
-bool X11PasteSender::canSendKeys() const
+bool X11PasteSender::canSendKeys(WindowId /*window*/) const
 {
     return m_connection != nullptr && m_hasXTest;
 }
@@ -192,7 +199,7 @@ void X11PasteSender::fakeKey(quint8 keyCode, bool press) const
 
 void X11PasteSender::sendPasteKeys(PasteKeys keys)
 {
-    if (!canSendKeys()) {
+    if (m_connection == nullptr || !m_hasXTest) {
         return;
     }
     const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(

@@ -13,9 +13,13 @@ struct xcb_connection_t;
 class X11PasteSender final : public PasteSender
 {
 public:
+    // Over Qt's connection to the X server.
     X11PasteSender();
+    // Over another connection (XWayland's, when Qt draws on Wayland), which
+    // must outlive this sender.
+    explicit X11PasteSender(xcb_connection_t* connection);
 
-    bool canSendKeys() const override;
+    bool canSendKeys(WindowId window) const override;
     std::optional<WindowId> activeWindow() const override;
     bool windowExists(WindowId window) const override;
     bool isOwnWindow(WindowId window) const override;

@@ -20,7 +20,7 @@ public:
 
     QStringList calls;
 
-    bool canSendKeys() const override { return xtest; }
+    bool canSendKeys(WindowId) const override { return xtest; }
     std::optional<WindowId> activeWindow() const override { return active; }
     bool windowExists(WindowId window) const override { return existing.contains(window); }
     bool isOwnWindow(WindowId window) const override { return own.contains(window); }

@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -42,9 +43,9 @@ QPixmap trayPixmap(int size, const QColor& glyph, const QColor& halo)
 
 MenuBarController::MenuBarController(AppSettings& settings, ClipboardStore& store, Actions actions,
                                      PasteSender& pasteSender, bool translucentWindows,
-                                     QObject* parent)
+                                     PopoverSurface surface, QObject* parent)
     : QObject(parent), m_settings(settings), m_store(store), m_actions(std::move(actions)),
-      m_paste(std::make_unique<PasteCoordinator>(pasteSender)),
+      m_surface(surface), m_paste(std::make_unique<PasteCoordinator>(pasteSender)),
       m_statusItem(new QSystemTrayIcon(this))
 {
     setupPopover(translucentWindows);
@@ -86,7 +87,7 @@ void MenuBarController::updateStatusItemToolTip()
 void MenuBarController::setupPopover(bool translucentWindows)
 {
     m_previewPanel =
-        std::make_unique<MenuBarPreviewPanelController>(m_settings, translucentWindows);
+        std::make_unique<MenuBarPreviewPanelController>(m_settings, translucentWindows, m_surface);
     MenuBarPopoverView::Callbacks callbacks{
         .onToggleMainWindow = [this] { m_actions.toggleMainWindow(); },
         .onClosePopover = [this] { closePopover(); },
@@ -96,7 +97,11 @@ void MenuBarController::setupPopover(bool translucentWindows)
     };
     m_popover = std::make_unique<MenuBarPopoverView>(m_settings, m_store, *m_previewPanel,
                                                      std::move(callbacks));
-    m_popover->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    const Qt::WindowType type = m_surface == PopoverSurface::popup ? Qt::Popup : Qt::Window;
+    m_popover->setWindowFlags(type | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    if (m_surface == PopoverSurface::toplevel) {
+        m_popover->installEventFilter(this);
+    }
 }
 
 bool MenuBarController::isPopoverShown() const
@@ -110,10 +115,13 @@ void MenuBarController::showPopover()
         closePopover();
         return;
     }
+    m_paste->cancel();
     m_paste->rememberActiveWindow();
     m_popover->move(popoverPosition());
     m_popover->show();
     m_popover->raise();
+    // On Wayland a compositor that prevents focus stealing honours this only
+    // with the activation token that the launching command handed over.
     m_popover->activateWindow();
 }
 
@@ -162,6 +170,14 @@ bool MenuBarController::eventFilter(QObject* watched, QEvent* event)
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
         updateStatusItemAppearance();
     }
+    // Where no popup grab closes it, a click elsewhere takes the focus.
+    if (watched == m_popover.get() && event->type() == QEvent::WindowDeactivate) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_popover->isActiveWindow()) {
+                closePopover();
+            }
+        });
+    }
     return false;
 }
 
@@ -188,6 +204,14 @@ void MenuBarController::observeSettings()
 
 QPoint MenuBarController::popoverPosition() const
 {
+    if (m_surface == PopoverSurface::toplevel) {
+        // Where the compositor puts a new floating window: the middle of the
+        // output. Known to the program only so that the preview card, placed
+        // relative to the popover, goes beside it.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect output = screen != nullptr ? screen->geometry() : QRect();
+        return output.center() - QPoint(m_popover->width() / 2, m_popover->height() / 2);
+    }
     QRect anchor = m_statusItem->geometry();
     if (!anchor.isValid()) {
         anchor = QRect(QCursor::pos(), QSize(1, 1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/SettingsEnums.h"
+#include "ui/menubar/PopoverSurface.h"
 
 #include <QIcon>
 #include <QObject>
@@ -16,10 +17,13 @@ class PasteCoordinator;
 class PasteSender;
 
 // The program's place in the panel: a tray icon whose primary click toggles
-// the popover of recent items. The popover opens under the icon (at the
-// pointer when the tray does not tell where the icon is), takes the keyboard
-// and focuses its search field; a click outside closes it. A chosen item that
-// is to be pasted goes to the window that was active when the popover opened.
+// the popover of recent items. The popover takes the keyboard and focuses
+// its search field; a click outside closes it. As an X11 popup it opens under
+// the icon (at the pointer when the tray does not tell where the icon is); as
+// a Wayland top-level window where the compositor puts it, and it closes when
+// it loses the focus. A chosen item that is to be pasted goes to the window
+// that was active when the popover opened; opening the popover again drops a
+// paste still waiting for that window.
 class MenuBarController : public QObject
 {
     Q_OBJECT
@@ -35,7 +39,8 @@ public:
     // `translucentWindows`: whether the desktop blends see-through windows
     // (the preview card's shadow needs it).
     MenuBarController(AppSettings& settings, ClipboardStore& store, Actions actions,
-                      PasteSender& pasteSender, bool translucentWindows, QObject* parent = nullptr);
+                      PasteSender& pasteSender, bool translucentWindows,
+                      PopoverSurface surface = PopoverSurface::popup, QObject* parent = nullptr);
     ~MenuBarController() override;
 
     // The instance the program runs with; installed once at start-up.
@@ -46,6 +51,7 @@ public:
     MenuBarPopoverView& popover() const { return *m_popover; }
     MenuBarPreviewPanelController& previewPanel() const { return *m_previewPanel; }
     PasteCoordinator& pasteCoordinator() const { return *m_paste; }
+    PopoverSurface popoverSurface() const { return m_surface; }
 
     bool isPopoverShown() const;
     // Opens the popover, or closes it when it is open.
@@ -77,6 +83,7 @@ private:
     AppSettings& m_settings;
     ClipboardStore& m_store;
     Actions m_actions;
+    PopoverSurface m_surface;
     std::unique_ptr<PasteCoordinator> m_paste;
     std::unique_ptr<MenuBarPreviewPanelController> m_previewPanel;
     std::unique_ptr<MenuBarPopoverView> m_popover;

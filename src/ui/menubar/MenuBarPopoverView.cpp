@@ -331,7 +331,8 @@ bool MenuBarPopoverView::handleKey(const QKeyEvent& event)
         }
         return true;
     }
-    const std::optional<PopoverKeyCommand> command = PopoverKeyCommand::forKeys(keys);
+    const std::optional<PopoverKeyCommand> command =
+        PopoverKeyCommand::forKeys(keys, event.nativeScanCode());
     if (!command) {
         return false;
     }
@@ -436,8 +437,10 @@ void MenuBarPopoverView::copy(const ClipboardItem& chosen, bool paste)
     const ClipboardItem item = chosen;
     cancelPreview();
     m_preview.hideNow();
-    m_store.copyToPasteboard(item);
-    QTimer::singleShot(0, this, [this, paste] {
+    // The clipboard keeps what it held when the item cannot be read, perhaps
+    // a password kept out of the history: pasting it would type that.
+    const bool pasteNow = m_store.copyToPasteboard(item) && paste;
+    QTimer::singleShot(0, this, [this, paste = pasteNow] {
         m_callbacks.onClosePopover();
         if (paste && m_callbacks.onPasteIntoPreviousWindow) {
             m_callbacks.onPasteIntoPreviousWindow();

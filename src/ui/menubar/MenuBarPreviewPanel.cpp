@@ -19,13 +19,26 @@ QRegion roundedRegion(const QRect& rect, double radius)
     return QRegion(path.toFillPolygon().toPolygon());
 }
 
+Qt::WindowFlags panelWindowFlags(PopoverSurface popover)
+{
+    const Qt::WindowFlags always =
+        Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    switch (popover) {
+    case PopoverSurface::popup:
+        return always | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint;
+    case PopoverSurface::toplevel:
+        // A top-level window of its own would take the focus from the popover,
+        // which then closes; a tooltip surface takes none.
+        return always | Qt::ToolTip;
+    }
+    return always;
+}
+
 } // namespace
 
-MenuBarPreviewPanel::MenuBarPreviewPanel(bool translucent)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint |
-                           Qt::NoDropShadowWindowHint),
-      m_translucent(translucent), m_card(new MenuBarFloatingPreviewView(this))
+MenuBarPreviewPanel::MenuBarPreviewPanel(bool translucent, PopoverSurface popover)
+    : QWidget(nullptr, panelWindowFlags(popover)), m_translucent(translucent),
+      m_card(new MenuBarFloatingPreviewView(this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);

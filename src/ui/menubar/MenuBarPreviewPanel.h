@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/menubar/PopoverSurface.h"
 #include "ui/menubar/PreviewPanelLayout.h"
 
 #include <QWidget>
@@ -9,7 +10,8 @@ class QGraphicsDropShadowEffect;
 
 // The floating window that carries the preview card: borderless, unmanaged by
 // the window manager (so it is on every workspace, on top, out of the taskbar
-// and the window cycling), never taking focus. Where windows can be
+// and the window cycling), never taking focus; beside a Wayland popover, a
+// tooltip surface that the popover carries. Where windows can be
 // translucent the card sits in a clear margin that holds its shadow;
 // elsewhere the window is cut to the card's rounded shape.
 class MenuBarPreviewPanel : public QWidget
@@ -17,7 +19,7 @@ class MenuBarPreviewPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit MenuBarPreviewPanel(bool translucent);
+    MenuBarPreviewPanel(bool translucent, PopoverSurface popover);
     ~MenuBarPreviewPanel() override;
 
     MenuBarFloatingPreviewView& card() const { return *m_card; }

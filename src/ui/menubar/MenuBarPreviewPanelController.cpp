@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -29,8 +30,10 @@ QRect visibleFrame(const QWidget& window)
 
 MenuBarPreviewPanelController::MenuBarPreviewPanelController(AppSettings& settings,
                                                              bool translucentWindows,
+                                                             PopoverSurface popover,
                                                              QObject* parent)
-    : QObject(parent), m_settings(settings), m_translucentWindows(translucentWindows)
+    : QObject(parent), m_settings(settings), m_translucentWindows(translucentWindows),
+      m_popover(popover)
 {
     m_closeTimer.setSingleShot(true);
     connect(&m_closeTimer, &QTimer::timeout, this, [this] {
@@ -46,7 +49,7 @@ MenuBarPreviewPanelController::~MenuBarPreviewPanelController() = default;
 MenuBarPreviewPanel& MenuBarPreviewPanelController::ensurePanel()
 {
     if (!m_panel) {
-        m_panel = std::make_unique<MenuBarPreviewPanel>(m_translucentWindows);
+        m_panel = std::make_unique<MenuBarPreviewPanel>(m_translucentWindows, m_popover);
         connect(m_panel.get(), &MenuBarPreviewPanel::hoverChanged, this,
                 &MenuBarPreviewPanelController::setPointerInPanel);
     }
@@ -69,6 +72,11 @@ void MenuBarPreviewPanelController::showPreview(const ClipboardItem& item,
                                                  PreviewPanelLayout::panelSize(card.size), rowFrame,
                                                  visibleFrame(popoverWindow)));
     m_shownItemId = item.id;
+    if (m_popover == PopoverSurface::toplevel && !panel.isVisible()) {
+        // Placed relative to its parent surface, as Wayland places tooltips.
+        panel.winId();
+        panel.windowHandle()->setTransientParent(popoverWindow.windowHandle());
+    }
     panel.show();
     panel.raise();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "ui/menubar/PopoverSurface.h"
 
 #include <QObject>
 #include <QRect>
@@ -25,6 +26,7 @@ public:
 
     // `translucentWindows`: whether the desktop blends see-through windows.
     MenuBarPreviewPanelController(AppSettings& settings, bool translucentWindows,
+                                  PopoverSurface popover = PopoverSurface::popup,
                                   QObject* parent = nullptr);
     ~MenuBarPreviewPanelController() override;
 
@@ -55,6 +57,7 @@ private:
 
     AppSettings& m_settings;
     bool m_translucentWindows;
+    PopoverSurface m_popover;
     std::unique_ptr<MenuBarPreviewPanel> m_panel;
     QTimer m_closeTimer;
     bool m_pointerInPanel = false;

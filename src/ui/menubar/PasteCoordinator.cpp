@@ -29,7 +29,7 @@ void PasteCoordinator::pasteIntoRememberedWindow(PasteKeys keys)
         finish(Outcome::windowGone);
         return;
     }
-    if (!m_sender.canSendKeys()) {
+    if (!m_sender.canSendKeys(window)) {
         finish(Outcome::cannotSendKeys);
         return;
     }
@@ -40,6 +40,13 @@ void PasteCoordinator::pasteIntoRememberedWindow(PasteKeys keys)
     checkFocus();
     if (m_target) {
         m_poll.start();
+    }
+}
+
+void PasteCoordinator::cancel()
+{
+    if (m_target) {
+        finish(Outcome::cancelled);
     }
 }
 

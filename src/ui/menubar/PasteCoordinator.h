@@ -29,6 +29,7 @@ public:
         windowGone,
         cannotSendKeys,
         focusNotBack,
+        cancelled,
     };
     Q_ENUM(Outcome)
 
@@ -40,6 +41,9 @@ public:
     // replaced.
     void pasteIntoRememberedWindow(PasteKeys keys);
     bool isWaitingForFocus() const { return m_poll.isActive(); }
+    // Drops a paste still waiting for its window: once the popover is open
+    // again the keys would go into our own search field.
+    void cancel();
 
 Q_SIGNALS:
     void finished(PasteCoordinator::Outcome outcome);

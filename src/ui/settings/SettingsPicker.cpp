@@ -2,6 +2,12 @@
 
 #include <QWheelEvent>
 
+SettingsPicker::SettingsPicker(QWidget* parent) : QComboBox(parent)
+{
+    // A combo box takes the focus from a wheel turn over it by default.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
 void SettingsPicker::wheelEvent(QWheelEvent* event)
 {
     // Ignored, the event goes on to the parents: the form's scroll area.

@@ -1,10 +1,12 @@
 #include "FakePasteSender.h"
+#include "FakeStoreFixture.h"
 #include "TestStoreFixture.h"
 #include "settings/AppSettings.h"
 #include "storage/SQLiteDatabase.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/MenuBarPopoverView.h"
 #include "ui/menubar/MenuBarPreviewPanelController.h"
+#include "ui/menubar/PasteCoordinator.h"
 #include "ui/menubar/PopoverFooterButton.h"
 #include "ui/menubar/PopoverPlacement.h"
 
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void accentChangeLeavesTheIconAlone();
     void chosenItemIsPastedIntoTheWindowActiveAtOpening_data();
     void chosenItemIsPastedIntoTheWindowActiveAtOpening();
+    void anItemThatCannotBeReadIsNotPasted();
+    void openingAgainCancelsAPasteWaitingForTheFocus();
 };
 
 void TestMenuBarController::trayIconHasTooltipIconAndNoMenu()
@@ -251,6 +255,48 @@ void TestMenuBarController::chosenItemIsPastedIntoTheWindowActiveAtOpening()
     QTRY_COMPARE(tray.pasteSender.calls, calls);
     QTest::qWait(50);
     QCOMPARE(tray.pasteSender.calls, calls);
+}
+
+// The clipboard keeps what was there before, perhaps a password kept out of
+// the history: typing it into the window in front would give it away.
+void TestMenuBarController::anItemThatCannotBeReadIsNotPasted()
+{
+    FakeStoreFixture fixture;
+    fixture.seed({fixture.makeItem(QString(ClipboardItem::shownContentLength + 10, u'x'), 10)});
+    fixture.engine().failOn(FakeStorageEngine::Operation::loadContent);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("kept out of the history"));
+    Controller tray(fixture);
+    tray.pasteSender.active = 42;
+    tray.pasteSender.existing = {42};
+    QVERIFY(tray.open());
+    tray.pasteSender.active.reset();
+
+    QTest::keyClick(tray.popover().searchField(), Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_VERIFY(!tray.controller.isPopoverShown());
+    QCOMPARE(fixture.pasteboard().text().value_or(QString()), "kept out of the history");
+    QTest::qWait(50);
+    QCOMPARE(tray.pasteSender.calls, QStringList());
+}
+
+void TestMenuBarController::openingAgainCancelsAPasteWaitingForTheFocus()
+{
+    TestStoreFixture fixture;
+    fixture.seed({fixture.makeItem("paste me", 10)});
+    Controller tray(fixture);
+    tray.pasteSender.active = 42;
+    tray.pasteSender.existing = {42};
+    // The editor takes its time to get the focus back.
+    tray.pasteSender.pollsUntilFocus = 10;
+    QVERIFY(tray.open());
+    tray.pasteSender.active.reset();
+
+    QTest::keyClick(tray.popover().searchField(), Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_VERIFY(!tray.controller.isPopoverShown());
+    QTRY_VERIFY(tray.controller.pasteCoordinator().isWaitingForFocus());
+    QVERIFY(tray.open());
+    // Nothing polls any more, so no key can follow.
+    QVERIFY(!tray.controller.pasteCoordinator().isWaitingForFocus());
+    QCOMPARE(tray.pasteSender.calls, QStringList{"activate 42"});
 }
 
 QTEST_MAIN(TestMenuBarController)

@@ -165,6 +165,7 @@ private Q_SLOTS:
     void storeChangeKeepsTheCurrentItem();
     void choosingFromTheKeyboard_data();
     void choosingFromTheKeyboard();
+    void altDigitOnAFrenchLayoutChoosesByTheKeysPlace();
     void choosingByClick_data();
     void choosingByClick();
     void escapeClosesAndHidesTheCard();
@@ -810,6 +811,27 @@ void TestMenuBarPopoverView::choosingFromTheKeyboard()
     // The copy back is not recorded again.
     fixture.store().pollClipboard();
     QCOMPARE(fixture.store().totalItemCount(), 12);
+}
+
+// AZERTY: the key that carries 3 types " without Shift; X11 and Wayland give
+// its keycode as the native scan code.
+void TestMenuBarPopoverView::altDigitOnAFrenchLayoutChoosesByTheKeysPlace()
+{
+    TestStoreFixture fixture;
+    fixture.seed(numberedItems(fixture, 5));
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    QTRY_COMPARE(QApplication::focusWidget(), popover.view.searchField());
+
+    constexpr quint32 digitThreeKeycode = 12;
+    constexpr quint32 quotedblKeysym = 0x22;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_QuoteDbl, Qt::AltModifier, digitThreeKeycode,
+                    quotedblKeysym, 0, QStringLiteral("\""));
+    QApplication::sendEvent(popover.view.searchField(), &press);
+
+    QCOMPARE(fixture.pasteboard().text().value_or(QString()), "item 2");
+    QTRY_COMPARE(popover.events, QStringList{"close"});
+    QVERIFY(popover.view.searchField()->text().isEmpty());
 }
 
 void TestMenuBarPopoverView::choosingByClick_data()

@@ -346,6 +346,8 @@ void TestSettingsView::wheelOverAPickerScrollsTheForm_data()
                                    << "previewLineCount";
     QTest::newRow("retention period") << "retentionPeriodPicker"
                                       << "retentionPeriod";
+    QTest::newRow("paste keys") << "pasteKeysPicker"
+                                << "pasteKeys";
 }
 
 void TestSettingsView::wheelOverAPickerScrollsTheForm()

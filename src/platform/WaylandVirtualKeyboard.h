@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <variant>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwp_virtual_keyboard_v1;
+
+// A keyboard of our own on the compositor's seat (zwp_virtual_keyboard_v1,
+// offered by the wlroots compositors), on our own connection: its keys go to
+// whatever surface has the keyboard focus, native or XWayland. It carries a
+// US keymap, so that its key codes mean the same on every layout.
+class WaylandVirtualKeyboard
+{
+public:
+    // Linux input key codes (linux/input-event-codes.h).
+    static constexpr quint32 leftControl = 29;
+    static constexpr quint32 leftShift = 42;
+    static constexpr quint32 v = 47;
+    static constexpr quint32 insert = 110;
+
+    // The text says why there is none: no compositor, no such protocol, no keymap.
+    static std::variant<std::unique_ptr<WaylandVirtualKeyboard>, QString> open();
+
+    ~WaylandVirtualKeyboard();
+    WaylandVirtualKeyboard(const WaylandVirtualKeyboard&) = delete;
+    WaylandVirtualKeyboard& operator=(const WaylandVirtualKeyboard&) = delete;
+
+    // Presses the keys in order and releases them in the reverse order, with
+    // the modifier state that they make. False when the compositor is gone.
+    bool pressChord(const QList<quint32>& keys);
+
+private:
+    WaylandVirtualKeyboard() = default;
+
+    static void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                         uint32_t version);
+    static void onGlobalRemove(void* data, wl_registry* registry, uint32_t name);
+    bool uploadKeymap();
+    void sendKey(quint32 key, bool press);
+
+    wl_display* m_display = nullptr;
+    wl_registry* m_registry = nullptr;
+    wl_seat* m_seat = nullptr;
+    zwp_virtual_keyboard_manager_v1* m_manager = nullptr;
+    zwp_virtual_keyboard_v1* m_keyboard = nullptr;
+    xkb_context* m_context = nullptr;
+    xkb_keymap* m_keymap = nullptr;
+    xkb_state* m_state = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "ui/menubar/PopoverSurface.h"
+
+PopoverSurface popoverSurfaceFor(QStringView platformName)
+{
+    return platformName.startsWith(u"wayland") ? PopoverSurface::toplevel : PopoverSurface::popup;
+}
