@@ -4,6 +4,7 @@
 #include "platform/X11PasteSender.h"
 
 #include <QGuiApplication>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -94,7 +95,9 @@ void WaylandPasteSender::activateWindow(WindowId window)
 {
     // A native window gets the focus back from the compositor when our
     // popover closes.
-    if (!isNative(window) && m_x11) {
+    if (isNative(window)) {
+        m_popoverMayStillShow = true;
+    } else if (m_x11) {
         m_x11->activateWindow(window);
     }
 }
@@ -105,6 +108,13 @@ bool WaylandPasteSender::hasKeyboardFocus(WindowId window) const
         return false;
     }
     if (isNative(window)) {
+        // Qt forgets its focus as soon as the popover hides, before it has
+        // even asked the compositor to take the popover away (it asks when
+        // the event loop next waits). Keys sent on our own connection before
+        // then would go to the popover.
+        if (std::exchange(m_popoverMayStillShow, false)) {
+            return false;
+        }
         return !activeX11Window();
     }
     return m_x11 && m_x11->hasKeyboardFocus(window);

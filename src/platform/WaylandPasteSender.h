@@ -45,4 +45,5 @@ private:
     std::unique_ptr<X11PasteSender> m_x11;
     std::unique_ptr<WaylandVirtualKeyboard> m_keyboard;
     QString m_noKeyboardReason;
+    mutable bool m_popoverMayStillShow = false;
 };

@@ -145,6 +145,12 @@ void WaylandVirtualKeyboard::sendKey(quint32 key, bool press)
 
 bool WaylandVirtualKeyboard::pressChord(const QList<quint32>& keys)
 {
+    // What other connections had sent before now (Qt's, taking our popover
+    // away) is handled by the compositor before it answers: the keys then go
+    // to the window that has the focus after that.
+    if (wl_display_roundtrip(m_display) < 0) {
+        return false;
+    }
     for (const quint32 key : keys) {
         sendKey(key, true);
     }

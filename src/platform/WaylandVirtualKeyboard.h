@@ -35,7 +35,8 @@ public:
     WaylandVirtualKeyboard& operator=(const WaylandVirtualKeyboard&) = delete;
 
     // Presses the keys in order and releases them in the reverse order, with
-    // the modifier state that they make. False when the compositor is gone.
+    // the modifier state that they make, once the compositor has handled
+    // what was sent to it before. False when the compositor is gone.
     bool pressChord(const QList<quint32>& keys);
 
 private:

@@ -5,7 +5,6 @@ made while one of its windows has the focus."""
 
 import os
 import signal
-import subprocess
 import time
 
 import wayland_harness
@@ -131,21 +130,6 @@ def test_wayland_pasteboard_against_the_compositor(s):
     # the size bound.
     result = s.run_tool("tst_wayland_pasteboard", timeout=90)
     check(result.returncode == 0, f"tst_wayland_pasteboard failed:\n{result.stdout}\n{result.stderr}")
-
-
-def test_x_display_is_preferred_unless_a_platform_is_chosen(s):
-    # A Wayland session with an X server beside it (XWayland): without
-    # QT_QPA_PLATFORM the program takes Qt's xcb platform and so records the
-    # X clipboard, which nothing bridges to Wayland here.
-    display = s.start_x_display()
-    del s.env["QT_QPA_PLATFORM"]
-    s.start_app(extra_env={"DISPLAY": display, "XDG_SESSION_TYPE": "wayland"})
-    owner = s.start_process(["xclip", "-quiet", "-selection", "clipboard", "-i"],
-                            stdin=subprocess.PIPE, extra_env={"DISPLAY": display})
-    owner.stdin.write(b"through X11")
-    owner.stdin.close()
-    s.wait_until(lambda: s.stored_contents() == ["through X11"], timeout=3,
-                 message="recorded through the X11 clipboard")
 
 
 if __name__ == "__main__":

@@ -26,9 +26,19 @@ only root can enter).
 
         s.start_x_display() -> ":N"  an Xvfb beside the compositor, as XWayland would be
 
-A test file ends with `wayland_harness.main(globals())`.
+    XWaylandSession (a WaylandSession), as a desktop session runs: sway with
+    `xwayland force`, DISPLAY set to its XWayland and no QT_QPA_PLATFORM, so
+    the program starts as from a launcher, with both displays
+        s.focused_window() -> str | None          the name of sway's focused window
+        s.type_keys(*keys, modifier=None)
+                                     wtype, after a pause for the compositor's keymap;
+                                     the keys pressed while the modifier is held
+
+A test file ends with `wayland_harness.main(globals())` (or
+`wayland_harness.main(globals(), wayland_harness.XWaylandSession)`).
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -37,10 +47,12 @@ import harness
 from harness import HarnessError, check
 
 UNPRIVILEGED_ID = 65534
-TOOLS = ("wayland_offer", "wayland_click", "tst_wayland_pasteboard")
+TOOLS = ("wayland_offer", "wayland_click", "tst_wayland_pasteboard", "paste_target")
 
 
 class WaylandSession(harness.Session):
+    xwayland = False
+
     def __init__(self, wrenfold=None, tools=None, keep=False):
         super().__init__(wrenfold, tools, keep)
         self.as_root = os.geteuid() == 0
@@ -99,7 +111,12 @@ class WaylandSession(harness.Session):
     def _start_compositor(self):
         config = os.path.join(self.root, "sway.conf")
         with open(config, "w", encoding="utf-8") as f:
-            f.write("xwayland disable\n")
+            if self.xwayland:
+                # sway hands its X display to the programs it starts.
+                f.write("xwayland force\n")
+                f.write(f"exec echo $DISPLAY > {os.path.join(self.runtime_dir, 'display')}\n")
+            else:
+                f.write("xwayland disable\n")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.home,
@@ -132,6 +149,54 @@ class WaylandSession(harness.Session):
         self.env["QT_QPA_PLATFORM"] = "wayland"
         self.wait_until(lambda: self.run(["wl-paste", "--list-types"]).returncode in (0, 1),
                         timeout=10, message="sway does not answer")
+        if self.xwayland:
+            self._join_xwayland()
+
+    def _join_xwayland(self):
+        sockets = [n for n in os.listdir(self.runtime_dir) if n.startswith("sway-ipc.")]
+        check(sockets, "sway opened no IPC socket")
+        self.env["SWAYSOCK"] = os.path.join(self.runtime_dir, sockets[0])
+        path = os.path.join(self.runtime_dir, "display")
+
+        def display():
+            if not os.path.exists(path):
+                return None
+            with open(path, encoding="utf-8") as f:
+                return f.read().strip() or None
+
+        self.env["DISPLAY"] = self.wait_until(display, timeout=10,
+                                              message="sway started no XWayland")
+        del self.env["QT_QPA_PLATFORM"]
+        self.wait_until(lambda: self.run(["xprop", "-root", "-len", "0"]).returncode == 0,
+                        timeout=10, message="XWayland does not answer")
+
+    def focused_window(self):
+        """The name of the window sway gives the keyboard to, from its tree."""
+        result = self.run(["swaymsg", "-t", "get_tree", "-r"])
+        if result.returncode != 0:
+            return None
+
+        def focused(node):
+            if node.get("focused"):
+                return node.get("name")
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                name = focused(child)
+                if name is not None:
+                    return name
+            return None
+
+        return focused(json.loads(result.stdout))
+
+    def type_keys(self, *keys, modifier=None):
+        """Presses and releases each key (an XKB key name) with wtype, while
+        the modifier (shift, ctrl, alt...) is held when one is given. Its first
+        key can come before the compositor has the new keyboard's keymap: a
+        short pause first."""
+        argv = ["wtype", "-s", "300"] + (["-M", modifier] if modifier else [])
+        for key in keys:
+            argv += ["-k", key]
+        argv += ["-m", modifier] if modifier else []
+        self.run(argv, timeout=10, check_status=True)
 
     def start_x_display(self):
         """An X server beside the compositor, as XWayland would be: returns DISPLAY."""
@@ -230,6 +295,10 @@ class WaylandSession(harness.Session):
         return result.stdout.decode("utf-8", errors="replace")
 
 
-def main(namespace):
+class XWaylandSession(WaylandSession):
+    xwayland = True
+
+
+def main(namespace, session_class=WaylandSession):
     """Runs the named test functions, each in its own Wayland session."""
-    harness.main(namespace, WaylandSession)
+    harness.main(namespace, session_class)
