@@ -1,4 +1,5 @@
-"""End-to-end tests of the settings window's backup import, driven from the keyboard."""
+"""End-to-end tests of the settings window: the backup import, driven from the
+keyboard, and the mouse wheel over its pickers."""
 
 import datetime
 import json
@@ -49,6 +50,35 @@ def start_import(s, backup):
     s.type_text(backup)
     s.key("Return")
     s.wait_until(lambda: not s.find_windows(OPEN_PANEL), message="the open panel closes")
+
+
+# The retention picker's middle, from the window's top left corner, before
+# the form scrolls: pickers end 60 pixels from the window's right edge.
+RETENTION_PICKER = (-85, 554)
+
+
+def settings_file(s):
+    try:
+        with open(s.settings_path, encoding="utf-8") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def test_the_wheel_over_a_picker_leaves_the_keyboard_focus_where_it_was(s):
+    s.start_app()
+    check(s.run([s.wrenfold, "--settings"], timeout=20).returncode == 0, "--settings exits 0")
+    settings = s.wait_for_window(SETTINGS)
+    s.wait_until(lambda: s.active_window() == settings, message="the settings window is active")
+    x, y, width, _ = s.window_geometry(settings)
+    before = settings_file(s)
+    # A real wheel turn (button 5) over Retention Period, then an arrow key:
+    # had the wheel given the picker the focus, the key would change the
+    # period, which first asks whether to wipe the older items.
+    s.click(x + width + RETENTION_PICKER[0], y + RETENTION_PICKER[1], button=5)
+    s.key("Down")
+    s.stays(lambda: s.active_window() == settings and settings_file(s) == before, 1.0,
+            message="no question is asked and no setting changes")
 
 
 def test_popup_opens_and_copies_are_kept_while_an_import_runs(s):
