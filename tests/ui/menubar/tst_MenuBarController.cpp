@@ -5,6 +5,7 @@
 #include "storage/SQLiteDatabase.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/MenuBarPopoverView.h"
+#include "ui/menubar/MenuBarPreviewPanel.h"
 #include "ui/menubar/MenuBarPreviewPanelController.h"
 #include "ui/menubar/PasteCoordinator.h"
 #include "ui/menubar/PopoverFooterButton.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -22,14 +24,14 @@ namespace {
 class Controller
 {
 public:
-    explicit Controller(StoreFixtureBase& fixture)
+    explicit Controller(StoreFixtureBase& fixture, PopoverSurface surface = PopoverSurface::popup)
         : controller(fixture.settings(), fixture.store(),
                      {.toggleMainWindow = [this] { actions.append("toggleMainWindow"); },
                       .openSettings =
                           [this] {
                               actions.append("openSettings");
                           }},
-                     pasteSender, true)
+                     pasteSender, true, surface)
     {
     }
 
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void onlyThePrimaryButtonToggles();
     void popoverOpensAsAFocusedPopupAndClosesOnToggle();
     void withoutTrayGeometryThePopoverOpensAtThePointer();
+    void onWaylandThePopoverIsAWindowThatClosesWhenItLosesTheFocus();
+    void onWaylandThePreviewIsATooltipOfThePopover();
     void closingThePopoverHidesThePreview();
     void hidePreviewLeavesThePopoverOpen();
     void mainWindowButtonUsesTheActionAndCloses();
@@ -154,6 +158,45 @@ void TestMenuBarController::withoutTrayGeometryThePopoverOpensAtThePointer()
              PopoverPlacement::position(QRect(pointer, QSize(1, 1)), QSize(390, 540), available));
     QVERIFY(available.contains(tray.popover().geometry()) ||
             tray.popover().pos() == available.topLeft());
+}
+
+// A Wayland popup needs a parent surface; the compositor gives the keyboard
+// to a top-level window.
+void TestMenuBarController::onWaylandThePopoverIsAWindowThatClosesWhenItLosesTheFocus()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture, PopoverSurface::toplevel);
+    QVERIFY(tray.open());
+    QCOMPARE(tray.popover().windowType(), Qt::Window);
+    QVERIFY(tray.popover().windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(tray.popover().minimumSize(), tray.popover().maximumSize());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), tray.popover().searchField());
+
+    // A click on another window gives it the focus.
+    QWidget elsewhere;
+    elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+    QApplication::setActiveWindow(&elsewhere);
+    QTRY_VERIFY(!tray.controller.isPopoverShown());
+
+    QVERIFY(tray.open());
+    tray.controller.togglePopover();
+    QVERIFY(!tray.controller.isPopoverShown());
+}
+
+void TestMenuBarController::onWaylandThePreviewIsATooltipOfThePopover()
+{
+    TestStoreFixture fixture;
+    Controller tray(fixture, PopoverSurface::toplevel);
+    QVERIFY(tray.open());
+    tray.showCard(fixture.makeItem("card"));
+    const MenuBarPreviewPanel* panel = tray.controller.previewPanel().panel();
+    QVERIFY(panel != nullptr && panel->isVisible());
+    // A tooltip surface takes no focus, so the popover stays open.
+    QCOMPARE(panel->windowType(), Qt::ToolTip);
+    QCOMPARE(panel->windowHandle()->transientParent(), tray.popover().windowHandle());
+    QVERIFY(tray.controller.isPopoverShown());
 }
 
 void TestMenuBarController::closingThePopoverHidesThePreview()
