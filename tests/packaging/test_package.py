@@ -118,7 +118,8 @@ def test_contents(args):
     depends = [d.strip().split(" ")[0] for d in fields["Depends"].split(",")]
     # Found by dpkg-shlibdeps in the binary, so none of them is written by hand.
     for library in ["libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6svg6",
-                    "libsqlite3-0", "libxcb1", "libxcb-keysyms1", "qt6-qpa-plugins"]:
+                    "libsqlite3-0", "libxcb1", "libxcb-keysyms1", "qt6-qpa-plugins",
+                    "qt6-wayland"]:
         check(library in depends, f"{library} missing from Depends: {fields['Depends']}")
 
 
