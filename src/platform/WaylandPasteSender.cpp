@@ -64,10 +64,10 @@ std::optional<PasteSender::WindowId> WaylandPasteSender::activeX11Window() const
 
 bool WaylandPasteSender::canSendKeys(WindowId window) const
 {
-    if (isNative(window)) {
-        return m_keyboard != nullptr;
+    if (m_keyboard) {
+        return true;
     }
-    return m_x11 && m_x11->canSendKeys(window);
+    return !isNative(window) && m_x11 && m_x11->canSendKeys(window);
 }
 
 std::optional<PasteSender::WindowId> WaylandPasteSender::activeWindow() const
@@ -93,38 +93,38 @@ bool WaylandPasteSender::isOwnWindow(WindowId window) const
 
 void WaylandPasteSender::activateWindow(WindowId window)
 {
+    m_popoverMayStillShow = true;
     // A native window gets the focus back from the compositor when our
     // popover closes.
-    if (isNative(window)) {
-        m_popoverMayStillShow = true;
-    } else if (m_x11) {
+    if (!isNative(window) && m_x11) {
         m_x11->activateWindow(window);
     }
 }
 
 bool WaylandPasteSender::hasKeyboardFocus(WindowId window) const
 {
-    if (ownWindowHasFocus()) {
+    // Qt forgets its focus as soon as the popover hides, before it has even
+    // asked the compositor to take the popover away (it asks when the event
+    // loop next waits), and XWayland keeps its focus in the X11 window all
+    // along. Keys sent before the compositor has taken the popover away would
+    // go to it.
+    if (std::exchange(m_popoverMayStillShow, false) || ownWindowHasFocus()) {
         return false;
     }
     if (isNative(window)) {
-        // Qt forgets its focus as soon as the popover hides, before it has
-        // even asked the compositor to take the popover away (it asks when
-        // the event loop next waits). Keys sent on our own connection before
-        // then would go to the popover.
-        if (std::exchange(m_popoverMayStillShow, false)) {
-            return false;
-        }
         return !activeX11Window();
     }
-    return m_x11 && m_x11->hasKeyboardFocus(window);
+    return m_x11 && activeX11Window() == window && m_x11->hasKeyboardFocus(window);
 }
 
 void WaylandPasteSender::sendPasteKeys(PasteKeys keys)
 {
-    if (activeX11Window()) {
-        m_x11->sendPasteKeys(keys);
-    } else if (m_keyboard) {
+    // The virtual keyboard brings its own keymap, also to XWayland; XTest
+    // would find the paste keys in whatever keymap XWayland last received,
+    // which another virtual keyboard may have cut down to a few keys.
+    if (m_keyboard) {
         m_keyboard->pressChord(keyCodesFor(keys));
+    } else if (m_x11) {
+        m_x11->sendPasteKeys(keys);
     }
 }

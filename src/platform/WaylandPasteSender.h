@@ -9,13 +9,14 @@ class WaylandVirtualKeyboard;
 class X11PasteSender;
 struct xcb_connection_t;
 
-// Pasting when Qt draws on Wayland. X11 windows (under XWayland) are found,
-// activated and typed into over our own X connection as on X11, with XTest.
-// A native window cannot be named by another client: when no X11 window is
-// active and no window of ours has the focus, a native window is taken to be
-// in front (frontNativeWindow); it has the focus back once no window of ours
-// and no X11 window has it, and its keys go through the compositor's virtual
-// keyboard where one is offered.
+// Pasting when Qt draws on Wayland. X11 windows (under XWayland) are found
+// and activated over our own X connection as on X11. A native window cannot
+// be named by another client: when no X11 window is active and no window of
+// ours has the focus, a native window is taken to be in front
+// (frontNativeWindow); it has the focus back once no window of ours and no
+// X11 window has it. The keys go through the compositor's virtual keyboard
+// where one is offered, into either kind of window; elsewhere X11 windows
+// get them through XTest and native ones get none.
 class WaylandPasteSender final : public PasteSender
 {
 public:

@@ -13,12 +13,13 @@ TARGET = "Paste Target"
 SETTLE = 2.0
 
 
-def start_native_target(s):
-    """A native Wayland window with a focused text field, in front; returns a
-    function reading the field's text."""
+def start_native_target(s, platform="wayland"):
+    """A window with a focused text field, in front: native, or an X11 one
+    under XWayland with platform "xcb". Returns a function reading the
+    field's text."""
     field = os.path.join(s.home, "field.txt")
     s.start_process([os.path.join(s.tools, "paste_target"), field],
-                    extra_env={"QT_QPA_PLATFORM": "wayland"})
+                    extra_env={"QT_QPA_PLATFORM": platform})
     s.wait_until(lambda: s.focused_window() == TARGET, timeout=10,
                  message="the native window has the keyboard")
 
@@ -76,6 +77,17 @@ def test_wayland_search_and_shift_enter_paste_into_the_native_window(s):
                  message="the virtual keyboard pastes into the native window")
     check(s.focused_window() == TARGET, "the native window has the keyboard")
     check(s.clipboard_text() == "banana split", "the item is on the clipboard")
+
+
+def test_wayland_shift_enter_pastes_into_an_x11_window(s):
+    field_text = start_native_target(s, platform="xcb")
+    start_with_history(s, ["for the X11 window", "newest"])
+    open_popup(s)
+    s.type_keys("Down")
+    s.type_keys("Return", modifier="shift")
+    s.wait_until(lambda: field_text() == "for the X11 window", timeout=5,
+                 message="the paste reaches the X11 window under XWayland")
+    check(s.focused_window() == TARGET, "the X11 window has the keyboard")
 
 
 def test_wayland_popup_closes_on_a_click_outside_and_on_escape(s):

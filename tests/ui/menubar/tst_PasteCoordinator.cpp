@@ -52,6 +52,7 @@ private Q_SLOTS:
     void nothingIsSentWhenThereIsNoOtherWindow();
     void waitingForTheFocusEndsAfterHalfASecond();
     void waitingDoesNotBlockTheEventLoop();
+    void cancellingDropsAPasteStillWaiting();
 };
 
 void TestPasteCoordinator::keysGoToTheWindowActiveAtOpening_data()
@@ -129,6 +130,26 @@ void TestPasteCoordinator::waitingDoesNotBlockTheEventLoop()
     QVERIFY(desktop.coordinator.isWaitingForFocus());
     QCOMPARE(desktop.sender.calls, QStringList{"activate 42"});
     QTRY_COMPARE(desktop.sender.calls, (QStringList{"activate 42", "keys ctrlV"}));
+}
+
+void TestPasteCoordinator::cancellingDropsAPasteStillWaiting()
+{
+    Desktop desktop;
+    desktop.sender.pollsUntilFocus = 5;
+    desktop.coordinator.rememberActiveWindow();
+    desktop.sender.active = ours;
+    QSignalSpy finished(&desktop.coordinator, &PasteCoordinator::finished);
+    desktop.coordinator.pasteIntoRememberedWindow(PasteKeys::ctrlV);
+    QVERIFY(desktop.coordinator.isWaitingForFocus());
+
+    desktop.coordinator.cancel();
+    QVERIFY(!desktop.coordinator.isWaitingForFocus());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.constFirst().constFirst().value<Outcome>(), Outcome::cancelled);
+    // Nothing waits any more: nothing more to report.
+    desktop.coordinator.cancel();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(desktop.sender.calls, QStringList{QStringLiteral("activate 42")});
 }
 
 QTEST_GUILESS_MAIN(TestPasteCoordinator)
