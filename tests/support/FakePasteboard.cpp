@@ -34,6 +34,19 @@ bool FakePasteboard::setChangeListener(std::function<void()> listener)
     return m_notifies;
 }
 
+bool FakePasteboard::setAbandonListener(std::function<void()> listener)
+{
+    m_abandonListener = std::move(listener);
+    return true;
+}
+
+void FakePasteboard::ownerLeaves()
+{
+    m_text.reset();
+    if (m_abandonListener)
+        m_abandonListener();
+}
+
 void FakePasteboard::otherAppChanged()
 {
     if (m_notifies && m_changeListener)
