@@ -148,8 +148,13 @@ class App:
             time.sleep(0.05)
         raise HarnessError(f"stdout never contained {text!r}; it was:\n{self.stdout()}")
 
-    def terminate(self, sig=signal.SIGTERM, timeout=5):
+    def terminate(self, sig=signal.SIGTERM, timeout=10):
         if self.alive():
+            # The program installs its handlers one signal after the other: one
+            # sent before its own handler is in place would kill it outright.
+            deadline = time.monotonic() + timeout
+            while self.alive() and not _catches(self.pid, sig) and time.monotonic() < deadline:
+                time.sleep(0.02)
             os.kill(self.pid, sig)
         return self.wait(timeout)
 
@@ -287,8 +292,8 @@ class Session:
             # The database may be left from an earlier start, so the signal
             # handlers (installed before it opens) are waited for as well: a
             # signal sent before them would end the program uncleanly.
-            self.wait_until(lambda: (os.path.exists(self.db_path) and _catches_sigterm(app.pid))
-                            or not app.alive(),
+            self.wait_until(lambda: (os.path.exists(self.db_path)
+                                     and _catches(app.pid, signal.SIGTERM)) or not app.alive(),
                             timeout=timeout, message="wrenfold did not open its database")
             check(app.alive(), f"wrenfold exited at start ({app.process.returncode}):\n"
                                f"{app.stdout()}\n{app.stderr()}")
@@ -453,12 +458,12 @@ class Session:
             time.sleep(interval)
 
 
-def _catches_sigterm(pid):
+def _catches(pid, sig):
     try:
         with open(f"/proc/{pid}/status", encoding="ascii") as status:
             for line in status:
                 if line.startswith("SigCgt:"):
-                    return bool(int(line.split()[1], 16) & (1 << (signal.SIGTERM - 1)))
+                    return bool(int(line.split()[1], 16) & (1 << (sig - 1)))
     except OSError:
         pass
     return False

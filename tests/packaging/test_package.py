@@ -137,9 +137,17 @@ def test_metadata(args):
     check(f"<launchable type=\"desktop-id\">{Path(DESKTOP_ENTRY).name}</launchable>"
           in (root / METAINFO).read_text(), "the launchable names another desktop entry")
 
+    check("<project_license>GPL-3.0-or-later</project_license>" in (root / METAINFO).read_text(),
+          "the metadata names no project licence")
+    check("License: GPL-3.0-or-later" in (root / "usr/share/doc/wrenfold/copyright").read_text(),
+          "the copyright file does not grant the licence")
+
     result = run(["desktop-file-validate", str(root / DESKTOP_ENTRY)])
     print(result.stdout, result.stderr, sep="")
     check(result.returncode == 0 and not result.stdout.strip(), "desktop-file-validate failed")
+    entry = (root / DESKTOP_ENTRY).read_text()
+    for name, command in (("Show History", "wrenfold --show"), ("Settings", "wrenfold --settings")):
+        check(f"Name={name}\nExec={command}\n" in entry, f"the launcher offers no {name!r} action")
 
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
     result = run(["man", "--warnings", "-l", str(root / MANUAL_PAGE)], env=env)
