@@ -7,7 +7,8 @@ The ones the AppStream metainfo points to, data/screenshots/*.png:
     python3 scripts/screenshots.py build/release/src/app/wrenfold
 
 The layout checks in other languages and at other scales, docs/screenshots/
-(the popup, the main window, the settings window and a question), named
+(the popup, the main window, the settings window and a question, and at
+another scale the tray), named
 <window>-<language>.png or <window>-<scale>x.png:
 
     python3 scripts/screenshots.py build/release/src/app/wrenfold --language de
@@ -44,7 +45,7 @@ TITLES = {
            "quit": "^Wrenfold$"},
     "de": {"popup": "^Zwischenablage-Verlauf$", "settings": "^Wrenfold-Einstellungen$",
            "quit": "^Wrenfold$"},
-    "fr": {"popup": "^Historique du presse-papiers$", "settings": "^Réglages de Wrenfold$",
+    "fr": {"popup": "^Historique du presse-papiers$", "settings": "^R.+glages de Wrenfold$",
            "quit": "^Wrenfold$"},
 }
 LOCALES = {"en": "C.UTF-8", "de": "de_DE.UTF-8", "fr": "fr_FR.UTF-8"}
@@ -89,6 +90,9 @@ def layout_screenshots(wrenfold, language, scale):
         s.env.update(LANG=LOCALES[language], LC_ALL=LOCALES[language],
                      QT_SCALE_FACTOR=f"{scale:g}")
         start(s, HISTORY)
+        if scale != 1:
+            panel = s.find_windows("^panel$", visible=False)[0]
+            shoot(s, panel, folder / f"tray-{suffix}.png")
         s.key("alt+shift+v")
         popup = window_shown(s, titles["popup"])
         time.sleep(SETTLE)

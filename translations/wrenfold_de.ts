@@ -249,7 +249,7 @@ Im Datenbereich wird nur die gewählte Aufbewahrungsdauer angezeigt.
     </message>
     <message>
         <source>Sensitive item hidden</source>
-        <translation>Vertraulicher Eintrag verborgen</translation>
+        <translation>Verborgener Eintrag</translation>
     </message>
 </context>
 <context>
@@ -530,12 +530,16 @@ Im Datenbereich wird nur die gewählte Aufbewahrungsdauer angezeigt.
         <source>Days</source>
         <translation>Tage</translation>
     </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
 </context>
 <context>
     <name>ItemListModel</name>
     <message>
         <source>Sensitive item hidden</source>
-        <translation>Vertraulicher Eintrag verborgen</translation>
+        <translation>Verborgener Eintrag</translation>
     </message>
 </context>
 <context>
@@ -560,7 +564,7 @@ Im Datenbereich wird nur die gewählte Aufbewahrungsdauer angezeigt.
     <name>MenuBarItemDelegate</name>
     <message>
         <source>Sensitive item hidden</source>
-        <translation>Vertraulicher Eintrag verborgen</translation>
+        <translation>Verborgener Eintrag</translation>
     </message>
     <message>
         <source>Sensitive</source>
@@ -624,7 +628,7 @@ Im Datenbereich wird nur die gewählte Aufbewahrungsdauer angezeigt.
     <name>PreviewPanelLayout</name>
     <message>
         <source>Sensitive item hidden</source>
-        <translation>Vertraulicher Eintrag verborgen</translation>
+        <translation>Verborgener Eintrag</translation>
     </message>
 </context>
 <context>
@@ -658,7 +662,7 @@ Im Datenbereich wird nur die gewählte Aufbewahrungsdauer angezeigt.
     </message>
     <message>
         <source>Sensitive item hidden</source>
-        <translation>Vertraulicher Eintrag verborgen</translation>
+        <translation>Verborgener Eintrag</translation>
     </message>
 </context>
 <context>

@@ -530,6 +530,10 @@ Le reste n&apos;est pas affiché.</translation>
         <source>Days</source>
         <translation>Jours</translation>
     </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
 </context>
 <context>
     <name>ItemListModel</name>
