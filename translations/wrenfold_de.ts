@@ -64,6 +64,17 @@
     </message>
 </context>
 <context>
+    <name>BackupFile</name>
+    <message>
+        <source>The file is not a regular file.</source>
+        <translation>Die Datei ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>The file is larger than 1 GB, more than a backup can hold.</source>
+        <translation>Die Datei ist größer als 1 GB, mehr als eine Sicherung enthalten kann.</translation>
+    </message>
+</context>
+<context>
     <name>BackupSection</name>
     <message>
         <source>DATA &amp; BACKUP</source>

@@ -64,6 +64,17 @@
     </message>
 </context>
 <context>
+    <name>BackupFile</name>
+    <message>
+        <source>The file is not a regular file.</source>
+        <translation>Ce fichier n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The file is larger than 1 GB, more than a backup can hold.</source>
+        <translation>Le fichier dépasse 1 Go, plus qu’une sauvegarde ne peut contenir.</translation>
+    </message>
+</context>
+<context>
     <name>BackupSection</name>
     <message>
         <source>DATA &amp; BACKUP</source>
