@@ -24,16 +24,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("retention");
 
-        QTest::newRow("German") << "de_DE" << true << "Einstellungen" << "Aufbewahrungsdauer";
+        QTest::newRow("German") << "de_DE" << true << "Einstellungen"
+                                << "Aufbewahrungsdauer";
         QTest::newRow("Austrian German") << "de_AT" << true << "Einstellungen"
                                          << "Aufbewahrungsdauer";
-        QTest::newRow("French") << "fr_FR" << true << "Réglages" << "Durée de conservation";
+        QTest::newRow("French") << "fr_FR" << true << "Réglages"
+                                << "Durée de conservation";
         QTest::newRow("Canadian French") << "fr_CA" << true << "Réglages"
                                          << "Durée de conservation";
         QTest::newRow("English keeps the source") << "en_US" << false << "Settings"
                                                   << "Retention Period";
-        QTest::newRow("no translation falls back to English")
-            << "ja_JP" << false << "Settings" << "Retention Period";
+        QTest::newRow("no translation falls back to English") << "ja_JP" << false << "Settings"
+                                                              << "Retention Period";
     }
 
     void languageOfTheLocaleIsInstalled()
