@@ -142,6 +142,15 @@ def test_masked_item_text_is_nowhere_in_the_tree(s):
                             (Snapshot(popup), "Recent items")):
         names = row_names(tree.one("list", list_name)["node"])
         check(names == ["public note", MASKED], f"the masked row is hidden: {names}")
+    s.key("Escape")
+
+    # The masked item's detail sheet: search field, day list, item list, second row.
+    s.start_app(wait_ready=False, arguments=["--show"]).wait(timeout=WAIT)
+    s.key("ctrl+f")
+    s.key("Tab", "Tab", "Down", "Return")
+    sheet = Snapshot(bus.window("Sensitive Clipboard Item"))
+    for name in ("Reveal Content", "Copy", "Close"):
+        sheet.one("push button", name)
     leaks = [f"{n.get_role_name()}: {text!r}" for root in (bus.application(), popup)
              for n in walk(root) for text in texts_of(n) if SECRET in text]
     check(not leaks, f"the masked text reaches no node: {leaks}")
