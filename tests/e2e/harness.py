@@ -160,6 +160,9 @@ class App:
 
 
 class Session:
+    # The private display's screen; a subclass may want a larger one.
+    screen = "1600x1000x24"
+
     def __init__(self, wrenfold=None, tools=None, keep=False):
         self.wrenfold = wrenfold
         self.tools = tools
@@ -199,7 +202,7 @@ class Session:
     def _start_display(self):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)

@@ -21,6 +21,7 @@ ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 METAINFO = "usr/share/metainfo/io.github.wrenfold.Wrenfold.metainfo.xml"
 DESKTOP_ENTRY = "usr/share/applications/wrenfold.desktop"
 MANUAL_PAGE = "usr/share/man/man1/wrenfold.1.gz"
+LANGUAGES = ["de", "fr"]
 
 EXPECTED_FILES = {
     "usr/bin/wrenfold": "0755",
@@ -32,6 +33,7 @@ EXPECTED_FILES = {
     MANUAL_PAGE: "0644",
     METAINFO: "0644",
     **{f"usr/share/icons/hicolor/{n}x{n}/apps/wrenfold.png": "0644" for n in ICON_SIZES},
+    **{f"usr/share/wrenfold/translations/wrenfold_{language}.qm": "0644" for language in LANGUAGES},
 }
 
 
