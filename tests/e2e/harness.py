@@ -300,10 +300,20 @@ class Session:
                             timeout=timeout, message="wrenfold did not open its database")
             check(app.alive(), f"wrenfold exited at start ({app.process.returncode}):\n"
                                f"{app.stdout()}\n{app.stderr()}")
-            # The store is built right after the database opens; the event
-            # loop then sees every later clipboard change.
-            time.sleep(0.3)
+            self._wait_until_started(app, timeout)
         return app
+
+    def _wait_until_started(self, app, timeout):
+        # The start ends by putting the icon in the tray and grabbing
+        # Alt+Shift+V, both before the event loop runs; the tray docks the icon
+        # only once that loop answers, so from then on the program sees every
+        # key and every clipboard change.
+        panel = self.wait_until(lambda: (self.find_windows("^panel$", visible=False) or [None])[0],
+                                timeout=timeout, message="trayer is gone")
+        self.wait_until(lambda: '("wrenfold" ' in self.run(
+                            ["xwininfo", "-tree", "-id", str(panel)]).stdout.lower()
+                        or not app.alive(),
+                        timeout=timeout, message="the tray never held the program's icon")
 
     # -- settings -----------------------------------------------------------
 

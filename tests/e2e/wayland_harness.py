@@ -32,6 +32,7 @@ A test file ends with `wayland_harness.main(globals())`.
 import os
 import shutil
 import subprocess
+import time
 
 import harness
 from harness import HarnessError, check
@@ -188,6 +189,11 @@ class WaylandSession(harness.Session):
         # Settings written by the test belong to the user who runs the program.
         self._give_to_user(self.home)
         return super().start_app(wait_ready, extra_env, timeout)
+
+    def _wait_until_started(self, app, timeout):
+        # No tray here tells when the start is over; the store is built right
+        # after the database opens.
+        time.sleep(0.3)
 
     # -- clipboard --------------------------------------------------------------
 
