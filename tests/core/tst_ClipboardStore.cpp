@@ -300,6 +300,7 @@ enum class LastCopy
     overLargestItemAfterText,
     textWhilePaused,
 };
+Q_DECLARE_METATYPE(LastCopy)
 
 void TestClipboardStore::clipboardOutlivesItsOwner_data()
 {
@@ -698,7 +699,6 @@ void TestClipboardStore::storeOpensWhenEveryOperationFails()
     QCOMPARE(contents(fixture.engine().rows()), (QStringList{"stored", "still captured"}));
 }
 
-Q_DECLARE_METATYPE(LastCopy)
 QTEST_GUILESS_MAIN(TestClipboardStore)
 
 void TestClipboardStore::refusedCapturesWaitAndAreSavedInOrder()

@@ -42,9 +42,14 @@ bool FakePasteboard::setAbandonListener(std::function<void()> listener)
 
 void FakePasteboard::ownerLeaves()
 {
-    m_text.reset();
+    // As with the desktop's clipboards, the text read last stays readable
+    // while the listener runs, so a change not polled yet can still be taken;
+    // the clipboard is empty afterwards unless the listener wrote to it.
+    const int writesBefore = m_writesByApp;
     if (m_abandonListener)
         m_abandonListener();
+    if (m_writesByApp == writesBefore)
+        m_text.reset();
 }
 
 void FakePasteboard::otherAppChanged()
