@@ -15,7 +15,7 @@ packages=(
   fonts-dejavu-core
   librsvg2-bin scdoc
   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db
-  sway wl-clipboard grim util-linux
+  sway wl-clipboard grim util-linux xwayland
 )
 
 missing=()
