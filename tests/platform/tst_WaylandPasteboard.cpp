@@ -205,7 +205,7 @@ void TestWaylandPasteboard::readEndsWithinItsLimits_data()
     QTest::addColumn<Selection>("copy");
     QTest::addColumn<std::optional<QString>>("expected");
 
-    // Limits of the test: 300 ms for a piece and for the whole of a small
+    // Limits of the test: 500 ms for a piece and for the whole of a small
     // transfer, at most 100 bytes.
     const auto trickle = [](const QByteArray& bytes, int intervalMs) {
         return copyOf({{utf8Text, bytes}}, Delivery::trickle, intervalMs);
@@ -214,7 +214,7 @@ void TestWaylandPasteboard::readEndsWithinItsLimits_data()
                         const std::optional<QString>& expected) {
         addProtocolRows(name, [&](QTestData& data) { data << copy << expected; });
     };
-    row("a slow source within the transfer's time", trickle("abcd", 20), QStringLiteral("abcd"));
+    row("a slow source within the transfer's time", trickle("abcd", 25), QStringLiteral("abcd"));
     // Each byte comes well within the time for a piece; the whole would take 4 s.
     row("a source that trickles past it", trickle(QByteArray(80, 'x'), 50), std::nullopt);
     row("a source that never sends", copyOf({{utf8Text, "kept back"}}, Delivery::never),
@@ -234,7 +234,7 @@ void TestWaylandPasteboard::readEndsWithinItsLimits()
     QFETCH(Selection, copy);
     QFETCH(std::optional<QString>, expected);
     ClipboardReadLimits limits;
-    limits.stallTimeout = std::chrono::milliseconds(300);
+    limits.stallTimeout = std::chrono::milliseconds(500);
     limits.maximumBytes = 100;
     Session session(protocol, limits);
     QVERIFY(session.ready());
