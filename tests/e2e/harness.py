@@ -518,7 +518,9 @@ def main(namespace, session_class=None):
             continue
         started = time.monotonic()
         try:
-            with session_class(args.wrenfold, args.tools, args.keep) as session:
+            # A test may ask for its own kind of session (see its decorator).
+            chosen = getattr(function, "session_class", session_class)
+            with chosen(args.wrenfold, args.tools, args.keep) as session:
                 function(session)
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
         except Exception:
