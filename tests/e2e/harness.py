@@ -300,10 +300,15 @@ class Session:
                             timeout=timeout, message="wrenfold did not open its database")
             check(app.alive(), f"wrenfold exited at start ({app.process.returncode}):\n"
                                f"{app.stdout()}\n{app.stderr()}")
-            self._wait_until_started(app, timeout)
+            self._wait_until_started(app, timeout, dict(self.env, **(extra_env or {})))
         return app
 
-    def _wait_until_started(self, app, timeout):
+    def _wait_until_started(self, app, timeout, env):
+        if env.get("QT_QPA_PLATFORM") != "xcb":
+            # No tray icon to wait for: the store is built right after the
+            # database opens.
+            time.sleep(0.3)
+            return
         # The start ends by putting the icon in the tray and grabbing
         # Alt+Shift+V, both before the event loop runs; the tray docks the icon
         # only once that loop answers, so from then on the program sees every

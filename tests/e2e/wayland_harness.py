@@ -188,7 +188,7 @@ class WaylandSession(harness.Session):
         self._give_to_user(self.home)
         return super().start_app(wait_ready, extra_env, timeout)
 
-    def _wait_until_started(self, app, timeout):
+    def _wait_until_started(self, app, timeout, env):
         # No tray here tells when the start is over; the store is built right
         # after the database opens.
         time.sleep(0.3)
