@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppTranslations.h"
 #include "app/CommandLine.h"
 #include "app/InstanceHandOver.h"
 #include "app/PasteboardChoice.h"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
     PasteboardChoice::chooseQtPlatform();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    AppTranslations::install(application, QLocale(),
+                             AppTranslations::searchFolders(QApplication::applicationDirPath()));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Two instances would record every copy twice.

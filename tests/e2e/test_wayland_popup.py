@@ -1,31 +1,26 @@
 """End-to-end tests of the popup in a Wayland session as desktops run one:
 headless sway with XWayland, the program started with both DISPLAY and
 WAYLAND_DISPLAY and no Qt platform chosen (see wayland_harness.py), and a
-native Wayland window in front. wtype stands for the user's keyboard."""
+window of another application in front. wtype stands for the user's keyboard."""
 
 import os
 
 import wayland_harness
 from harness import check
 
-POPUP = "Clipboard History"
-TARGET = "Paste Target"
+NATIVE_TARGET = ("xdg_shell", "paste_target")
+X11_TARGET = ("xwayland", "paste_target")
+OUR_APP_IDS = ("wrenfold", "io.github.wrenfold.Wrenfold")
 SETTLE = 2.0
 
 
-def start_native_target(s, platform="wayland"):
-    """A window with a focused text field, in front: native, or an X11 one
-    under XWayland with platform "xcb". Returns a function reading the
-    field's text."""
-    field = os.path.join(s.home, "field.txt")
-    s.start_process([os.path.join(s.tools, "paste_target"), field],
-                    extra_env={"QT_QPA_PLATFORM": platform})
-    s.wait_until(lambda: s.focused_window() == TARGET, timeout=10,
-                 message="the native window has the keyboard")
+def field_reader(s, shell):
+    """Reads what was typed into the text field of the paste_target window."""
+    path = os.path.join(s.home, f"typed-{shell}.txt")
 
     def field_text():
         try:
-            with open(field, encoding="utf-8") as f:
+            with open(path, encoding="utf-8") as f:
                 return f.read()
         except FileNotFoundError:
             return None
@@ -43,18 +38,24 @@ def start_with_history(s, texts):
     return app
 
 
+def popup_has_the_keyboard(s):
+    focused = s.focused_window()
+    return focused is not None and focused[0] == "xdg_shell" and focused[1] in OUR_APP_IDS
+
+
 def open_popup(s):
     check(s.run([s.wrenfold, "--popup"], timeout=10).returncode == 0, "--popup exits 0")
-    s.wait_until(lambda: s.focused_window() == POPUP, timeout=5,
+    s.wait_until(lambda: popup_has_the_keyboard(s), timeout=5,
                  message="the popup has the keyboard")
 
 
+@wayland_harness.desktop_with_xwayland
 def test_wayland_popup_takes_typed_keys_and_chooses(s):
-    start_native_target(s)
+    s.show_native_window()
     app = start_with_history(s, ["third newest", "second newest", "newest"])
     open_popup(s)
     s.type_keys("Down", "Return")
-    s.wait_until(lambda: s.focused_window() == TARGET, timeout=5,
+    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=5,
                  message="the popup closes and the native window has the keyboard back")
     s.wait_until(lambda: s.clipboard_text() == "second newest", timeout=3,
                  message="a native application pastes the chosen item")
@@ -67,42 +68,46 @@ def test_wayland_popup_takes_typed_keys_and_chooses(s):
     check("bind the command `wrenfold --popup`" in output, f"the portal fallback: {output}")
 
 
+@wayland_harness.desktop_with_xwayland
 def test_wayland_search_and_shift_enter_paste_into_the_native_window(s):
-    field_text = start_native_target(s)
+    s.show_native_window()
+    field_text = field_reader(s, "xdg_shell")
     start_with_history(s, ["apple pie", "banana split", "cherry tart"])
     open_popup(s)
     s.type_keys("b", "a", "n")
     s.type_keys("Return", modifier="shift")
     s.wait_until(lambda: field_text() == "banana split", timeout=5,
                  message="the virtual keyboard pastes into the native window")
-    check(s.focused_window() == TARGET, "the native window has the keyboard")
+    check(s.focused_window() == NATIVE_TARGET, "the native window has the keyboard")
     check(s.clipboard_text() == "banana split", "the item is on the clipboard")
 
 
+@wayland_harness.desktop_with_xwayland
 def test_wayland_shift_enter_pastes_into_an_x11_window(s):
-    field_text = start_native_target(s, platform="xcb")
+    s.show_x11_window()
+    field_text = field_reader(s, "xwayland")
     start_with_history(s, ["for the X11 window", "newest"])
     open_popup(s)
     s.type_keys("Down")
     s.type_keys("Return", modifier="shift")
     s.wait_until(lambda: field_text() == "for the X11 window", timeout=5,
                  message="the paste reaches the X11 window under XWayland")
-    check(s.focused_window() == TARGET, "the X11 window has the keyboard")
+    check(s.focused_window() == X11_TARGET, "the X11 window has the keyboard")
 
 
+@wayland_harness.desktop_with_xwayland
 def test_wayland_popup_closes_on_a_click_outside_and_on_escape(s):
-    start_native_target(s)
+    s.show_native_window()
     start_with_history(s, ["kept"])
     open_popup(s)
     s.click(5, 5)
-    s.wait_until(lambda: s.focused_window() == TARGET, timeout=5,
+    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=5,
                  message="a click outside closes the popup")
     open_popup(s)
     s.type_keys("Escape")
-    s.wait_until(lambda: s.focused_window() == TARGET, timeout=5,
+    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=5,
                  message="Escape closes the popup")
     check(s.clipboard_text() == "kept", "nothing was chosen")
 
 
-if __name__ == "__main__":
-    wayland_harness.main(globals(), wayland_harness.XWaylandSession)
+wayland_harness.main(globals())
