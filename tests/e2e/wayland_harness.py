@@ -285,7 +285,7 @@ class XWaylandDesktopSession(WaylandSession):
             return None
 
         node = focused(json.loads(self._swaymsg("-t", "get_tree", "--raw")))
-        if not node or node.get("type") != "con":
+        if not node or node.get("type") not in ("con", "floating_con"):
             return None
         name = node.get("app_id") or (node.get("window_properties") or {}).get("class")
         return (node.get("shell"), name)
