@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 #include "app/InstanceHandOver.h"
 #include "app/PasteboardChoice.h"
+#include "platform/ActivationToken.h"
+#include "platform/ApplicationId.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -16,18 +18,21 @@ int main(int argc, char* argv[])
 
     QApplication::setOrganizationName(QStringLiteral("Wrenfold"));
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("wrenfold"));
+
+    // Two instances would record every copy twice. Settled before any
+    // application object, so that handing a command over needs no display.
+    const InstanceRequest request{commandLine.command, ActivationToken::fromEnvironment()};
+    SingleInstance instance;
+    if (const std::optional<int> status = handOverToRunningInstance(instance, request)) {
+        return *status;
+    }
+
+    QGuiApplication::setDesktopFileName(QString(applicationId));
     PasteboardChoice::preferX11Platform();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setQuitOnLastWindowClosed(false);
-
-    // Two instances would record every copy twice.
-    SingleInstance instance;
-    if (const std::optional<int> status =
-            handOverToRunningInstance(instance, commandLine.command)) {
-        return *status;
-    }
+    instance.listen();
 
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::commandReceived, &delegate,
@@ -35,6 +40,6 @@ int main(int argc, char* argv[])
     if (const std::optional<int> failure = delegate.applicationDidFinishLaunching()) {
         return *failure;
     }
-    delegate.handleLaunchCommand(commandLine.command);
+    delegate.handleLaunchCommand(request);
     return QApplication::exec();
 }

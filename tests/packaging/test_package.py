@@ -19,7 +19,7 @@ from pathlib import Path
 
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 METAINFO = "usr/share/metainfo/io.github.wrenfold.Wrenfold.metainfo.xml"
-DESKTOP_ENTRY = "usr/share/applications/wrenfold.desktop"
+DESKTOP_ENTRY = "usr/share/applications/io.github.wrenfold.Wrenfold.desktop"
 MANUAL_PAGE = "usr/share/man/man1/wrenfold.1.gz"
 
 EXPECTED_FILES = {
@@ -149,7 +149,7 @@ def test_metadata(args):
         check(f"\n{section}\n" in result.stdout, f"the manual page has no {section}")
     for text in ["--popup", "--show", "--settings", "--quit", "--help", "--version",
                  "~/.local/share/WrenfoldPro/clipboard.db", "~/.config/Wrenfold/Wrenfold.conf",
-                 "~/.config/autostart/wrenfold.desktop",
+                 "~/.config/autostart/io.github.wrenfold.Wrenfold.desktop",
                  "~/.local/share/ClipboardHistory/clipboard-history.json",
                  "XDG_DATA_HOME", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM"]:
         check(text in result.stdout, f"the manual page does not mention {text}")

@@ -1,0 +1,32 @@
+#include "platform/ActivationToken.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+constexpr const char* waylandVariable = "XDG_ACTIVATION_TOKEN";
+constexpr const char* x11Variable = "DESKTOP_STARTUP_ID";
+
+} // namespace
+
+QByteArray ActivationToken::fromEnvironment()
+{
+    const QByteArray wayland = qgetenv(waylandVariable);
+    return wayland.isEmpty() ? qgetenv(x11Variable) : wayland;
+}
+
+void ActivationToken::adopt(const QByteArray& token)
+{
+    // Qt's xdg-shell integration activates with the token in this variable
+    // when a window asks to be activated, and clears it once used. Qt's X11
+    // platform reads its startup id only once, as it connects to the display,
+    // so on X11 the token is left to the window manager's own rules.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return;
+    }
+    if (token.isEmpty()) {
+        qunsetenv(waylandVariable);
+    } else {
+        qputenv(waylandVariable, token);
+    }
+}
