@@ -2,7 +2,6 @@
 #include "app/CommandLine.h"
 #include "app/InstanceHandOver.h"
 #include "app/PasteboardChoice.h"
-#include "platform/ActivationToken.h"
 #include "platform/ApplicationId.h"
 #include "platform/SingleInstance.h"
 
@@ -21,7 +20,7 @@ int main(int argc, char* argv[])
 
     // Two instances would record every copy twice. Settled before any
     // application object, so that handing a command over needs no display.
-    const InstanceRequest request{commandLine.command, ActivationToken::fromEnvironment()};
+    const InstanceRequest request = launchRequest(commandLine.command);
     SingleInstance instance;
     if (const std::optional<int> status = handOverToRunningInstance(instance, request)) {
         return *status;

@@ -1,19 +1,14 @@
 #include "platform/ActivationToken.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 
 namespace {
 
 constexpr const char* waylandVariable = "XDG_ACTIVATION_TOKEN";
-constexpr const char* x11Variable = "DESKTOP_STARTUP_ID";
 
 } // namespace
-
-QByteArray ActivationToken::fromEnvironment()
-{
-    const QByteArray wayland = qgetenv(waylandVariable);
-    return wayland.isEmpty() ? qgetenv(x11Variable) : wayland;
-}
 
 void ActivationToken::adopt(const QByteArray& token)
 {
@@ -26,7 +21,11 @@ void ActivationToken::adopt(const QByteArray& token)
     }
     if (token.isEmpty()) {
         qunsetenv(waylandVariable);
-    } else {
-        qputenv(waylandVariable, token);
+        return;
+    }
+    qputenv(waylandVariable, token);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            application, [] { qunsetenv(waylandVariable); }, Qt::QueuedConnection);
     }
 }

@@ -8,11 +8,9 @@
 class ActivationToken
 {
 public:
-    // The token this process was launched with: XDG_ACTIVATION_TOKEN on
-    // Wayland, DESKTOP_STARTUP_ID on X11; empty when there is none.
-    static QByteArray fromEnvironment();
-
-    // Makes the next QWindow::requestActivate() use `token`. An empty token
-    // drops one left unused, which would only have gone stale.
+    // Makes the next QWindow::requestActivate() of this pass of the event loop
+    // use `token`; call it right before showing the window. A token left unused
+    // when the pass ends is dropped, since it could only have gone stale and
+    // spoilt a later activation. An empty token drops one at once.
     static void adopt(const QByteArray& token);
 };

@@ -1,5 +1,7 @@
 #include "platform/InstanceChannelClient.h"
 
+#include "platform/PrivateRuntimeFolder.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <algorithm>
@@ -111,6 +113,17 @@ bool waitForPeerClose(int descriptor, QDeadlineTimer deadline)
 } // namespace
 
 namespace InstanceChannelClient {
+
+QString defaultBasePath()
+{
+    const QString folder = PrivateRuntimeFolder::forCurrentUser();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/wrenfold-%1").arg(::getuid());
+}
+
+QString socketPath(const QString& basePath)
+{
+    return basePath.isEmpty() ? QString() : basePath + QStringLiteral(".socket");
+}
 
 bool sendLine(const QString& socketPath, QByteArrayView line, Ending ending,
               std::chrono::milliseconds patience, std::chrono::milliseconds closePatience)

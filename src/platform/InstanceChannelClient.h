@@ -6,8 +6,15 @@
 
 // The launching side of the single-instance channel, on plain system calls: a
 // launch that only hands a command over creates no application object, and
-// Qt's sockets want an event dispatcher.
+// Qt's sockets want an event dispatcher. Needs QtCore alone, so that the
+// `wrenfold` command can use it without loading the program's libraries.
 namespace InstanceChannelClient {
+
+// The channel's lock and socket paths without their extensions, in the user's
+// private runtime folder and named with the user id; empty when the user has
+// no private runtime folder.
+QString defaultBasePath();
+QString socketPath(const QString& basePath);
 
 enum class Ending
 {

@@ -35,6 +35,12 @@ bool isValidActivationToken(QByteArrayView token)
            });
 }
 
+InstanceRequest launchRequest(InstanceCommand command)
+{
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    return {command, wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland};
+}
+
 QByteArray instanceRequestLine(const InstanceRequest& request)
 {
     const auto* entry =

@@ -34,6 +34,10 @@ constexpr qsizetype maximumActivationTokenLength = 255;
 // bytes, not empty.
 bool isValidActivationToken(QByteArrayView token);
 
+// The request of this launch: `command` with the token the launcher gave,
+// XDG_ACTIVATION_TOKEN on Wayland, else DESKTOP_STARTUP_ID on X11.
+InstanceRequest launchRequest(InstanceCommand command);
+
 // The request's line on the channel, newline included; a token that is not
 // valid is left out.
 QByteArray instanceRequestLine(const InstanceRequest& request);

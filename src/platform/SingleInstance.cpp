@@ -47,13 +47,12 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultBasePath()
 {
-    const QString folder = PrivateRuntimeFolder::forCurrentUser();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/wrenfold-%1").arg(::getuid());
+    return InstanceChannelClient::defaultBasePath();
 }
 
 QString SingleInstance::socketPath() const
 {
-    return m_basePath.isEmpty() ? QString() : m_basePath + QStringLiteral(".socket");
+    return InstanceChannelClient::socketPath(m_basePath);
 }
 
 QString SingleInstance::lockPath() const

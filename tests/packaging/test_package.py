@@ -24,6 +24,7 @@ MANUAL_PAGE = "usr/share/man/man1/wrenfold.1.gz"
 
 EXPECTED_FILES = {
     "usr/bin/wrenfold": "0755",
+    "usr/libexec/wrenfold/wrenfold": "0755",
     DESKTOP_ENTRY: "0644",
     "usr/share/doc/wrenfold/changelog.gz": "0644",
     "usr/share/doc/wrenfold/copyright": "0644",
