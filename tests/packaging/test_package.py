@@ -176,12 +176,18 @@ def test_runs(args):
                    QT_QPA_PLATFORM="offscreen")
         try:
             result = run([str(root / "usr/bin/wrenfold"), "--version"], env=env, timeout=20)
+            # The command leaves --quit to the program, which it finds in
+            # libexec beside its own folder.
+            quit_result = run([str(root / "usr/bin/wrenfold"), "--quit"], env=env, timeout=20)
         except subprocess.TimeoutExpired:
-            raise CheckFailed("wrenfold --version did not exit") from None
+            raise CheckFailed("wrenfold --version or --quit did not exit") from None
     print(result.stdout, result.stderr, sep="")
     check(result.returncode == 0, f"wrenfold --version exited with {result.returncode}")
     expected = f"Wrenfold {args.version} ({args.build_number})\n"
     check(result.stdout == expected, f"wrenfold --version printed {result.stdout!r}, not {expected!r}")
+    check(quit_result.returncode == 1 and quit_result.stderr == "Wrenfold is not running\n",
+          f"wrenfold --quit did not reach the program: {quit_result.returncode} "
+          f"{quit_result.stderr!r}")
 
 
 def main():
