@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
-"""Takes the screenshots the AppStream metainfo points to, data/screenshots/*.png.
+"""Takes screenshots of the program on a private X display (the end-to-end
+harness), over a small made-up history.
 
-Runs the built program on a private X display (the end-to-end harness) over a
-small made-up history:
+The ones the AppStream metainfo points to, data/screenshots/*.png:
 
     python3 scripts/screenshots.py build/release/src/app/wrenfold
+
+The layout checks in other languages and at other scales, docs/screenshots/
+(the popup, the main window, the settings window and a question, and at
+another scale the tray), named
+<window>-<language>.png or <window>-<scale>x.png:
+
+    python3 scripts/screenshots.py build/release/src/app/wrenfold --language de
+    python3 scripts/screenshots.py build/release/src/app/wrenfold --scale 2
 """
 
+import argparse
 import sys
 import time
 from pathlib import Path
@@ -15,7 +24,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
 from harness import Session  # noqa: E402
-from test_menubar import MAIN_WINDOW, open_popup, start  # noqa: E402
+from test_menubar import MAIN_WINDOW, start  # noqa: E402
 
 HISTORY = [
     "git rebase -i HEAD~3",
@@ -30,25 +39,95 @@ HISTORY = [
 ]
 # Long enough for the fade-in and the list to settle.
 SETTLE = 1.5
+# Window titles, which are translated too.
+TITLES = {
+    "en": {"popup": "^Clipboard History$", "settings": "^Wrenfold Settings$",
+           "quit": "^Wrenfold$"},
+    "de": {"popup": "^Zwischenablage-Verlauf$", "settings": "^Wrenfold-Einstellungen$",
+           "quit": "^Wrenfold$"},
+    "fr": {"popup": "^Historique du presse-papiers$", "settings": "^R.+glages de Wrenfold$",
+           "quit": "^Wrenfold$"},
+}
+LOCALES = {"en": "C.UTF-8", "de": "de_DE.UTF-8", "fr": "fr_FR.UTF-8"}
 
 
-def shoot(session, window, name):
-    session.run(["import", "-window", str(window), str(ROOT / "data" / "screenshots" / name)],
-                check_status=True)
+class ScaledSession(Session):
+    # Room for the windows at twice their size.
+    screen = "3400x2200x24"
 
 
-def main():
-    wrenfold = sys.argv[1]
+def shoot(session, window, path):
+    session.run(["import", "-window", str(window), str(path)], check_status=True)
+
+
+def window_shown(session, title, before=()):
+    return session.wait_until(
+        lambda: [w for w in session.find_windows(title) if w not in before], timeout=5,
+        message=f"a window {title!r}")[0]
+
+
+def metainfo_screenshots(wrenfold):
+    folder = ROOT / "data" / "screenshots"
     with Session(wrenfold=wrenfold) as s:
         start(s, HISTORY)
-        popup = open_popup(s)
+        s.key("alt+shift+v")
+        popup = window_shown(s, TITLES["en"]["popup"])
         time.sleep(SETTLE)
-        shoot(s, popup, "popup.png")
+        shoot(s, popup, folder / "popup.png")
         s.key("Escape")
         s.start_process([wrenfold])
         window = s.wait_for_window(MAIN_WINDOW, timeout=5)
         time.sleep(SETTLE)
-        shoot(s, window, "history-window.png")
+        shoot(s, window, folder / "history-window.png")
+
+
+def layout_screenshots(wrenfold, language, scale):
+    folder = ROOT / "docs" / "screenshots"
+    folder.mkdir(parents=True, exist_ok=True)
+    suffix = f"{scale:g}x" if scale != 1 else language
+    titles = TITLES[language]
+    with (ScaledSession if scale != 1 else Session)(wrenfold=wrenfold) as s:
+        s.env.update(LANG=LOCALES[language], LC_ALL=LOCALES[language],
+                     QT_SCALE_FACTOR=f"{scale:g}")
+        start(s, HISTORY)
+        if scale != 1:
+            panel = s.find_windows("^panel$", visible=False)[0]
+            shoot(s, panel, folder / f"tray-{suffix}.png")
+        s.key("alt+shift+v")
+        popup = window_shown(s, titles["popup"])
+        time.sleep(SETTLE)
+        shoot(s, popup, folder / f"popup-{suffix}.png")
+        s.key("Escape")
+
+        s.start_process([wrenfold])
+        window = s.wait_for_window(MAIN_WINDOW, timeout=5)
+        time.sleep(SETTLE)
+        shoot(s, window, folder / f"history-window-{suffix}.png")
+
+        s.start_process([wrenfold, "--settings"])
+        settings = window_shown(s, titles["settings"])
+        time.sleep(SETTLE)
+        shoot(s, settings, folder / f"settings-{suffix}.png")
+
+        s.start_process([wrenfold, "--show"])
+        s.wait_until(lambda: s.active_window() == window, timeout=5,
+                     message="the main window is active")
+        s.key("ctrl+q")
+        question = window_shown(s, titles["quit"], before=[window])
+        time.sleep(SETTLE)
+        shoot(s, question, folder / f"quit-question-{suffix}.png")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("wrenfold")
+    parser.add_argument("--language", choices=sorted(TITLES), default="en")
+    parser.add_argument("--scale", type=float, default=1)
+    args = parser.parse_args()
+    if args.language == "en" and args.scale == 1:
+        metainfo_screenshots(args.wrenfold)
+    else:
+        layout_screenshots(args.wrenfold, args.language, args.scale)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,9 @@ packages=(
   fonts-dejavu-core
   librsvg2-bin scdoc
   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db
-  sway wl-clipboard grim util-linux
+  sway wl-clipboard grim util-linux xwayland
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "ui/settings/SettingsWindow.h"
 #include "ui/settings/SettingsWindowManager.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,
@@ -51,10 +52,10 @@ MenuBarAccess::~MenuBarAccess()
 
 void MenuBarAccess::askThePortal()
 {
-    m_portalShortcut = std::make_unique<PortalGlobalShortcut>(
-        PortalGlobalShortcut::Shortcut{.id = QStringLiteral("show-popup"),
-                                       .description = QStringLiteral("Show clipboard history"),
-                                       .preferredTrigger = QStringLiteral("ALT+SHIFT+v")});
+    m_portalShortcut = std::make_unique<PortalGlobalShortcut>(PortalGlobalShortcut::Shortcut{
+        .id = QStringLiteral("show-popup"),
+        .description = QCoreApplication::translate("MenuBarAccess", "Show clipboard history"),
+        .preferredTrigger = QStringLiteral("ALT+SHIFT+v")});
     PortalGlobalShortcut* portal = m_portalShortcut.get();
     QObject::connect(portal, &PortalGlobalShortcut::activated, portal,
                      [] { MenuBarController::shared().togglePopover(); });

@@ -28,20 +28,29 @@ void preferX11Platform()
 
 std::unique_ptr<Pasteboard> create(QObject* parent)
 {
+    // A plain X11 session: Qt's clipboard, as it always was, without a word.
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return std::make_unique<QtPasteboard>(QGuiApplication::clipboard());
+    }
+    auto opened = WaylandPasteboard::open();
+    if (auto* pasteboard = std::get_if<std::unique_ptr<WaylandPasteboard>>(&opened)) {
+        QObject::connect(pasteboard->get(), &WaylandPasteboard::connectionLost, parent,
+                         [](const QString& reason) {
+                             printLine(QStringLiteral("[Wrenfold] Wayland clipboard lost: ") +
+                                       reason);
+                         });
+        printLine(QStringLiteral("[Wrenfold] Reading the clipboard through the compositor's ") +
+                  (*pasteboard)->protocolName());
+        return std::move(*pasteboard);
+    }
+    const QString reason = std::get<QString>(opened);
     // "wayland", or a variant of it such as "wayland-egl".
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        auto opened = WaylandPasteboard::open();
-        if (auto* pasteboard = std::get_if<std::unique_ptr<WaylandPasteboard>>(&opened)) {
-            QObject::connect(pasteboard->get(), &WaylandPasteboard::connectionLost, parent,
-                             [](const QString& reason) {
-                                 printLine(QStringLiteral("[Wrenfold] Wayland clipboard lost: ") +
-                                           reason);
-                             });
-            return std::move(*pasteboard);
-        }
-        printLine(QStringLiteral("[Wrenfold] Wayland clipboard unavailable (") +
-                  std::get<QString>(opened) +
+        printLine(QStringLiteral("[Wrenfold] Wayland clipboard unavailable (") + reason +
                   QStringLiteral("); copies are seen only while a Wrenfold window has the focus"));
+    } else {
+        printLine(QStringLiteral("[Wrenfold] Wayland clipboard unavailable (") + reason +
+                  QStringLiteral("); reading the X11 clipboard"));
     }
     return std::make_unique<QtPasteboard>(QGuiApplication::clipboard());
 }

@@ -48,13 +48,11 @@ void QuitConfirmation::requestQuit(Qt::KeyboardModifiers eventModifiers)
 bool QuitConfirmation::askWithMessageBox()
 {
     // Over the window the request came from, when there is one.
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Wrenfold"),
-                    QStringLiteral("Quit Wrenfold?"), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setInformativeText(QStringLiteral("Clipboard monitoring will stop."));
-    QPushButton* keepRunning =
-        box.addButton(QStringLiteral("Keep Running"), QMessageBox::RejectRole);
-    QPushButton* quit = box.addButton(QStringLiteral("Quit Wrenfold"), QMessageBox::AcceptRole);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Wrenfold"), tr("Quit Wrenfold?"),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setInformativeText(tr("Clipboard monitoring will stop."));
+    QPushButton* keepRunning = box.addButton(tr("Keep Running"), QMessageBox::RejectRole);
+    QPushButton* quit = box.addButton(tr("Quit Wrenfold"), QMessageBox::AcceptRole);
     box.setDefaultButton(keepRunning);
     box.setEscapeButton(keepRunning);
     box.exec();

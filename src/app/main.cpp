@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppTranslations.h"
 #include "app/CommandLine.h"
 #include "app/InstanceHandOver.h"
 #include "app/PasteboardChoice.h"
@@ -30,6 +31,8 @@ int main(int argc, char* argv[])
     PasteboardChoice::preferX11Platform();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    AppTranslations::install(application, QLocale(),
+                             AppTranslations::searchFolders(QApplication::applicationDirPath()));
     QApplication::setQuitOnLastWindowClosed(false);
     instance.listen();
 

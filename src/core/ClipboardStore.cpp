@@ -176,6 +176,7 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
     restrictDatabaseFiles(databasePath);
 
     m_pasteboardNotifies = m_pasteboard.setChangeListener([this] { onPasteboardChanged(); });
+    m_pasteboard.setAbandonListener([this] { onPasteboardAbandoned(); });
 
     purge();
     refreshItems();
@@ -188,6 +189,7 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
 ClipboardStore::~ClipboardStore()
 {
     m_pasteboard.setChangeListener({});
+    m_pasteboard.setAbandonListener({});
     // Lets a running job finish, so that copies waiting for it are not lost.
     m_bulkWorker.reset();
     m_bulkOperationsRunning = 0;
@@ -270,18 +272,42 @@ void ClipboardStore::pollClipboard()
     }
     m_lastChangeCount = m_pasteboard.changeCount();
     // Non-text content consumes the change: it is not looked at again.
-    if (const std::optional<QString> text = m_pasteboard.text()) {
-        add(*text);
+    const std::optional<QString> text = m_pasteboard.text();
+    if (text && capture(*text)) {
+        m_keeper.hold(*text);
+    } else {
+        m_keeper.letGo();
+    }
+}
+
+void ClipboardStore::onPasteboardAbandoned()
+{
+    // While capture is paused the clipboard is not ours to look after.
+    if (!m_timer) {
+        return;
+    }
+    // A copy not taken yet is the one whose owner left.
+    pollClipboard();
+    if (m_keeper.restore()) {
+        m_lastChangeCount = m_pasteboard.changeCount();
     }
 }
 
 void ClipboardStore::add(const QString& content)
 {
+    capture(content);
+}
+
+bool ClipboardStore::capture(const QString& content)
+{
     // QString::trimmed() strips exactly the Unicode white space and line
     // breaks (the Z categories, U+0009 to U+000D and U+0085).
     const QString trimmed = content.trimmed();
-    if (trimmed.isEmpty() || isOverSizeLimit(trimmed) || shouldSuppressDuplicate(trimmed)) {
-        return;
+    if (trimmed.isEmpty() || isOverSizeLimit(trimmed)) {
+        return false;
+    }
+    if (shouldSuppressDuplicate(trimmed)) {
+        return true;
     }
     const double now = m_clock.now();
     m_lastAcceptedContent.emplace(trimmed);
@@ -290,7 +316,7 @@ void ClipboardStore::add(const QString& content)
     if (m_bulkOperationsRunning > 0) {
         // The worker holds the database: the copy is written when it is done.
         keepForLater(item);
-        return;
+        return true;
     }
     if (!m_pendingWrites.isEmpty()) {
         // Behind the waiting ones, so that a capture never overtakes them.
@@ -299,10 +325,10 @@ void ClipboardStore::add(const QString& content)
             purge();
         }
         refreshItems();
-        return;
+        return true;
     }
     if (item.content.size() >= backgroundWriteLength && writeInBackground(item)) {
-        return;
+        return true;
     }
     try {
         m_storageEngine->insert(item);
@@ -311,10 +337,11 @@ void ClipboardStore::add(const QString& content)
         setSavingProblem(error.reason());
         scheduleRetry();
         refreshItems();
-        return;
+        return true;
     }
     const bool purgedNothing = purge() == 0;
     refreshItems(purgedNothing ? HistoryChange::adding(item.shownPart()) : HistoryChange());
+    return true;
 }
 
 void ClipboardStore::keepForLater(const ClipboardItem& item)

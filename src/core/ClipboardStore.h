@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/ClipboardKeeper.h"
 #include "core/HistoryChange.h"
 #include "core/PendingWriteQueue.h"
 #include "core/TextFingerprint.h"
@@ -174,6 +175,10 @@ private:
     // Says so on standard output when the text is over the Largest Item setting.
     bool isOverSizeLimit(const QString& content) const;
     bool shouldSuppressDuplicate(const QString& content) const;
+    // Records a copied text under the duplicate and size rules; true when the
+    // history holds it afterwards (recorded now, or a repeat of the last one).
+    bool capture(const QString& content);
+    void onPasteboardAbandoned();
     void refreshItems(HistoryChange change = {});
     void observeSettings();
     // The number of items deleted, or -1 when it is not known.
@@ -203,6 +208,7 @@ private:
     bool m_retryScheduled = false;
     std::optional<QString> m_savingProblem;
     long long m_lastChangeCount = 0;
+    ClipboardKeeper m_keeper{m_pasteboard};
     std::optional<TextFingerprint> m_lastAcceptedContent;
     std::optional<double> m_lastAcceptedAt;
     // Declared after the engine, so that it is stopped before the engine closes.

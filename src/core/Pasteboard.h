@@ -21,4 +21,14 @@ public:
     // excepted; an empty function stops the calls. Returns false when this
     // clipboard cannot tell about changes, so that they must be polled for.
     virtual bool setChangeListener(std::function<void()> listener) = 0;
+    // Calls `listener` when the clipboard was left empty because the
+    // application that owned it quit or gave it up. Such an emptying does not
+    // raise the count: what was copied last is still the newest content. An
+    // empty function stops the calls. Returns false when this clipboard cannot
+    // tell why it became empty.
+    virtual bool setAbandonListener(std::function<void()> listener)
+    {
+        static_cast<void>(listener);
+        return false;
+    }
 };

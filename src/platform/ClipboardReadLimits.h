@@ -27,4 +27,11 @@ struct ClipboardReadLimits
     // A reader may be given tighter limits (the tests do).
     qint64 maximumBytes = defaultMaximumBytes;
     std::chrono::milliseconds stallTimeout = dataTimeout;
+
+    // How long after its start a transfer may still go on once `received`
+    // bytes have come: stallTimeout plus timePerMebibyte per whole mebibyte.
+    std::chrono::milliseconds transferAllowance(qint64 received) const
+    {
+        return stallTimeout + timePerMebibyte * (received / (qint64(1024) * 1024));
+    }
 };

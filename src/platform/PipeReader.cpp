@@ -1,20 +1,23 @@
 #include "platform/PipeReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-PipeReader::PipeReader(int fd, qsizetype maximumBytes, std::chrono::milliseconds stallTimeout,
+PipeReader::PipeReader(int fd, qsizetype maximumBytes, const ClipboardReadLimits& limits,
                        QObject* parent)
-    : QObject(parent), m_fd(fd), m_maximumBytes(maximumBytes), m_notifier(fd, QSocketNotifier::Read)
+    : QObject(parent), m_fd(fd), m_maximumBytes(maximumBytes), m_limits(limits),
+      m_notifier(fd, QSocketNotifier::Read)
 {
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
     connect(&m_notifier, &QSocketNotifier::activated, this, &PipeReader::readAvailable);
-    m_stallTimer.setSingleShot(true);
-    m_stallTimer.setInterval(stallTimeout);
-    connect(&m_stallTimer, &QTimer::timeout, this, [this] { finish(Outcome::stalled); });
-    m_stallTimer.start();
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(Outcome::timedOut); });
+    m_started.start();
+    armDeadline();
 }
 
 PipeReader::~PipeReader()
@@ -25,6 +28,7 @@ PipeReader::~PipeReader()
 void PipeReader::readAvailable()
 {
     std::array<char, 64 * 1024> buffer{};
+    bool received = false;
     for (;;) {
         const ssize_t count = ::read(m_fd, buffer.data(), buffer.size());
         if (count > 0) {
@@ -33,7 +37,7 @@ void PipeReader::readAvailable()
                 return;
             }
             m_data.append(buffer.data(), count);
-            m_stallTimer.start();
+            received = true;
             continue;
         }
         if (count == 0) {
@@ -42,9 +46,25 @@ void PipeReader::readAvailable()
             continue;
         } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
             finish(Outcome::failed);
+        } else if (received) {
+            armDeadline();
         }
         return;
     }
+}
+
+void PipeReader::armDeadline()
+{
+    // The next piece must come within the stall timeout, and the whole
+    // transfer end within what the bytes received so far allow.
+    const std::chrono::milliseconds sinceStart(m_started.elapsed());
+    const std::chrono::milliseconds left =
+        std::min(m_limits.stallTimeout, m_limits.transferAllowance(m_data.size()) - sinceStart);
+    if (left.count() <= 0) {
+        finish(Outcome::timedOut);
+        return;
+    }
+    m_deadline.start(left);
 }
 
 void PipeReader::finish(Outcome outcome)
@@ -61,7 +81,7 @@ void PipeReader::closePipe()
     if (m_fd < 0) {
         return;
     }
-    m_stallTimer.stop();
+    m_deadline.stop();
     m_notifier.setEnabled(false);
     ::close(m_fd);
     m_fd = -1;

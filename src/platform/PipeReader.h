@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/ClipboardReadLimits.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <chrono>
 
 // Reads a pipe to its end without ever blocking: what another application
-// sends us through it, bounded in size and given up when the writer stalls.
+// sends us through it, bounded in size, and given up when the writer stalls
+// or when the whole transfer runs past what its size allows (a writer that
+// trickles a byte now and then would otherwise hold the read open for ever).
 // Owns and closes the file descriptor.
 class PipeReader final : public QObject
 {
@@ -18,11 +22,13 @@ public:
     {
         complete,
         tooLarge,
-        stalled,
+        timedOut,
         failed
     };
 
-    PipeReader(int fd, qsizetype maximumBytes, std::chrono::milliseconds stallTimeout,
+    // The limits' stallTimeout and transferAllowance() bound the time;
+    // `maximumBytes` the size.
+    PipeReader(int fd, qsizetype maximumBytes, const ClipboardReadLimits& limits,
                QObject* parent = nullptr);
     ~PipeReader() override;
 
@@ -35,12 +41,15 @@ Q_SIGNALS:
 
 private:
     void readAvailable();
+    void armDeadline();
     void finish(Outcome outcome);
     void closePipe();
 
     int m_fd;
     qsizetype m_maximumBytes;
     QByteArray m_data;
+    ClipboardReadLimits m_limits;
     QSocketNotifier m_notifier;
-    QTimer m_stallTimer;
+    QElapsedTimer m_started;
+    QTimer m_deadline;
 };

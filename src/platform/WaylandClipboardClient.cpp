@@ -106,7 +106,11 @@ void WaylandClipboardClient::selectionChanged(DataControlDevice::Offer offer)
         return;
     }
     if (offer == nullptr) {
-        Q_EMIT selectionRead(m_writesSeen, initial, std::nullopt);
+        if (initial) {
+            Q_EMIT selectionRead(m_writesSeen, initial, std::nullopt);
+        } else {
+            Q_EMIT selectionAbandoned(m_writesSeen);
+        }
         return;
     }
     m_read = new WaylandSelectionRead(

@@ -41,6 +41,9 @@ Q_SIGNALS:
     // number of our writes made before it; `initial` marks the content found
     // at start.
     void selectionRead(quint64 writesSeen, bool initial, const std::optional<QString>& text);
+    // The clipboard was emptied after start: its owner went away or gave it
+    // up. `writesSeen` as for selectionRead().
+    void selectionAbandoned(quint64 writesSeen);
     void connectionLost(const QString& reason);
 
 private:

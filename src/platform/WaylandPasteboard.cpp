@@ -16,12 +16,16 @@ WaylandPasteboard::open(const ClipboardReadLimits& limits)
 
 WaylandPasteboard::WaylandPasteboard(std::unique_ptr<WaylandConnection> connection,
                                      const ClipboardReadLimits& limits)
-    : m_client(new WaylandClipboardClient(std::move(connection), limits))
+    : m_protocolName(QString::fromLatin1(
+          DataControlDevice::interfaceName(connection->dataControl().protocol))),
+      m_client(new WaylandClipboardClient(std::move(connection), limits))
 {
     m_thread.setObjectName(QStringLiteral("Wayland clipboard"));
     m_client->moveToThread(&m_thread);
     connect(m_client, &WaylandClipboardClient::selectionRead, this,
             &WaylandPasteboard::onSelectionRead);
+    connect(m_client, &WaylandClipboardClient::selectionAbandoned, this,
+            &WaylandPasteboard::onSelectionAbandoned);
     connect(m_client, &WaylandClipboardClient::connectionLost, this,
             &WaylandPasteboard::connectionLost);
     m_thread.start();
@@ -72,4 +76,28 @@ bool WaylandPasteboard::setChangeListener(std::function<void()> listener)
 {
     m_changeListener = std::move(listener);
     return true;
+}
+
+bool WaylandPasteboard::setAbandonListener(std::function<void()> listener)
+{
+    m_abandonListener = std::move(listener);
+    return true;
+}
+
+void WaylandPasteboard::onSelectionAbandoned(quint64 writesSeen)
+{
+    // A write of ours is on its way and fills the clipboard again.
+    if (writesSeen < m_writesRequested) {
+        return;
+    }
+    // The text read last stays readable while the listener runs, so that a
+    // copy not taken yet can still be; the emptying itself changes nothing
+    // that was copied, so the count stays.
+    const quint64 writesBefore = m_writesRequested;
+    if (m_abandonListener) {
+        m_abandonListener();
+    }
+    if (m_writesRequested == writesBefore) {
+        m_text.reset();
+    }
 }

@@ -33,6 +33,10 @@ public:
     std::optional<QString> text() const override { return m_text; }
     void clearAndWriteText(const QString& text) override;
     bool setChangeListener(std::function<void()> listener) override;
+    bool setAbandonListener(std::function<void()> listener) override;
+
+    // The data-control protocol spoken, by its manager's interface name.
+    QString protocolName() const { return m_protocolName; }
 
 Q_SIGNALS:
     // After each change made by another application, once its text is read.
@@ -45,11 +49,14 @@ private:
                       const ClipboardReadLimits& limits);
 
     void onSelectionRead(quint64 writesSeen, bool initial, const std::optional<QString>& text);
+    void onSelectionAbandoned(quint64 writesSeen);
 
+    QString m_protocolName;
     QThread m_thread;
     WaylandClipboardClient* m_client;
     long long m_changeCount = 0;
     std::optional<QString> m_text;
     quint64 m_writesRequested = 0;
     std::function<void()> m_changeListener;
+    std::function<void()> m_abandonListener;
 };

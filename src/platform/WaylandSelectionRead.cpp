@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <array>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -66,14 +67,28 @@ bool WaylandSelectionRead::receive(const QByteArray& mimeType, qsizetype maximum
     if (m_pipe != nullptr) {
         m_pipe->deleteLater();
     }
-    m_pipe = new PipeReader(fds[0], maximumBytes, m_limits.stallTimeout, this);
+    m_pipe = new PipeReader(fds[0], maximumBytes, m_limits, this);
     connect(m_pipe, &PipeReader::finished, this, onDone);
     return true;
 }
 
 void WaylandSelectionRead::hintRead(PipeReader::Outcome outcome, const QByteArray& data)
 {
-    if (outcome == PipeReader::Outcome::complete && data == "secret") {
+    switch (outcome) {
+    case PipeReader::Outcome::complete:
+        if (data == "secret") {
+            finish(std::nullopt);
+            return;
+        }
+        break;
+    case PipeReader::Outcome::tooLarge:
+        // Longer than any value of the hint: not the password manager's.
+        break;
+    case PipeReader::Outcome::timedOut:
+    case PipeReader::Outcome::failed:
+        // What the hint would have said is not known: the text may be a
+        // password, so the copy is given up as the X11 reader gives it up.
+        report(outcome);
         finish(std::nullopt);
         return;
     }
@@ -83,10 +98,29 @@ void WaylandSelectionRead::hintRead(PipeReader::Outcome outcome, const QByteArra
 void WaylandSelectionRead::textRead(PipeReader::Outcome outcome, const QByteArray& data)
 {
     if (outcome != PipeReader::Outcome::complete) {
+        report(outcome);
         finish(std::nullopt);
         return;
     }
     finish(QString::fromUtf8(data));
+}
+
+void WaylandSelectionRead::report(PipeReader::Outcome outcome) const
+{
+    QString line;
+    if (outcome == PipeReader::Outcome::timedOut) {
+        line = QStringLiteral(
+            "[Wrenfold] The clipboard's owner did not answer in time; that copy is not recorded");
+    } else if (outcome == PipeReader::Outcome::tooLarge) {
+        line = QStringLiteral("[Wrenfold] A copy of more than %1 MB is not recorded")
+                   .arg(m_limits.maximumBytes / (1024 * 1024));
+    } else {
+        return;
+    }
+    // Written whole from this thread: stdio locks the stream for the call.
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
 }
 
 void WaylandSelectionRead::finish(const std::optional<QString>& text)

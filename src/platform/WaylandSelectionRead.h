@@ -37,6 +37,9 @@ private:
                  void (WaylandSelectionRead::*onDone)(PipeReader::Outcome, const QByteArray&));
     void hintRead(PipeReader::Outcome outcome, const QByteArray& data);
     void textRead(PipeReader::Outcome outcome, const QByteArray& data);
+    // One line on standard output for a read given up over a limit, as the
+    // X11 clipboard's reads say.
+    void report(PipeReader::Outcome outcome) const;
     void finish(const std::optional<QString>& text);
 
     DataControlDevice& m_device;

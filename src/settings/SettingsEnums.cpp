@@ -2,6 +2,8 @@
 
 #include "settings/ThemePalette.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Finds the case whose raw value equals `raw` among every case of `Enum`.
@@ -197,19 +199,19 @@ QString title(RetentionPeriod v)
 {
     switch (v) {
     case RetentionPeriod::oneWeek:
-        return QStringLiteral("1 Week");
+        return QCoreApplication::translate("SettingsEnums", "1 Week");
     case RetentionPeriod::twoWeeks:
-        return QStringLiteral("2 Weeks");
+        return QCoreApplication::translate("SettingsEnums", "2 Weeks");
     case RetentionPeriod::oneMonth:
-        return QStringLiteral("1 Month");
+        return QCoreApplication::translate("SettingsEnums", "1 Month");
     case RetentionPeriod::twoMonths:
-        return QStringLiteral("2 Months");
+        return QCoreApplication::translate("SettingsEnums", "2 Months");
     case RetentionPeriod::threeMonths:
-        return QStringLiteral("3 Months");
+        return QCoreApplication::translate("SettingsEnums", "3 Months");
     case RetentionPeriod::sixMonths:
-        return QStringLiteral("6 Months");
+        return QCoreApplication::translate("SettingsEnums", "6 Months");
     case RetentionPeriod::twelveMonths:
-        return QStringLiteral("1 Year");
+        return QCoreApplication::translate("SettingsEnums", "1 Year");
     }
     return {};
 }
@@ -218,9 +220,9 @@ QString title(CaptureMode v)
 {
     switch (v) {
     case CaptureMode::recordEveryCopy:
-        return QStringLiteral("Record Every Copy");
+        return QCoreApplication::translate("SettingsEnums", "Record Every Copy");
     case CaptureMode::suppressConsecutiveDuplicates:
-        return QStringLiteral("Suppress Consecutive Duplicates");
+        return QCoreApplication::translate("SettingsEnums", "Suppress Consecutive Duplicates");
     }
     return {};
 }
@@ -229,13 +231,13 @@ QString title(DuplicateSuppressionWindow v)
 {
     switch (v) {
     case DuplicateSuppressionWindow::off:
-        return QStringLiteral("Off");
+        return QCoreApplication::translate("SettingsEnums", "Off");
     case DuplicateSuppressionWindow::fifteen:
-        return QStringLiteral("15 Seconds");
+        return QCoreApplication::translate("SettingsEnums", "15 Seconds");
     case DuplicateSuppressionWindow::thirty:
-        return QStringLiteral("30 Seconds");
+        return QCoreApplication::translate("SettingsEnums", "30 Seconds");
     case DuplicateSuppressionWindow::sixty:
-        return QStringLiteral("1 Minute");
+        return QCoreApplication::translate("SettingsEnums", "1 Minute");
     }
     return {};
 }
@@ -248,32 +250,32 @@ QString title(PreviewLineCount v)
 QString title(MaximumItemSize v)
 {
     if (v == MaximumItemSize::noLimit) {
-        return QStringLiteral("No Limit");
+        return QCoreApplication::translate("SettingsEnums", "No Limit");
     }
-    return QStringLiteral("%1 MB").arg(rawValue(v));
+    return QCoreApplication::translate("SettingsEnums", "%1 MB").arg(rawValue(v));
 }
 
 QString title(ThemeMode v)
 {
     switch (v) {
     case ThemeMode::system:
-        return QStringLiteral("System");
+        return QCoreApplication::translate("SettingsEnums", "System");
     case ThemeMode::light:
-        return QStringLiteral("Light");
+        return QCoreApplication::translate("SettingsEnums", "Light");
     case ThemeMode::dark:
-        return QStringLiteral("Dark");
+        return QCoreApplication::translate("SettingsEnums", "Dark");
     case ThemeMode::auroraBlueLight:
-        return QStringLiteral("Aurora Blue Light");
+        return QCoreApplication::translate("SettingsEnums", "Aurora Blue Light");
     case ThemeMode::auroraBlueDark:
-        return QStringLiteral("Aurora Blue Dark");
+        return QCoreApplication::translate("SettingsEnums", "Aurora Blue Dark");
     case ThemeMode::auroraEmberLight:
-        return QStringLiteral("Aurora Ember Light");
+        return QCoreApplication::translate("SettingsEnums", "Aurora Ember Light");
     case ThemeMode::auroraEmberDark:
-        return QStringLiteral("Aurora Ember Dark");
+        return QCoreApplication::translate("SettingsEnums", "Aurora Ember Dark");
     case ThemeMode::auroraGoldLight:
-        return QStringLiteral("Aurora Gold Light");
+        return QCoreApplication::translate("SettingsEnums", "Aurora Gold Light");
     case ThemeMode::auroraGoldDark:
-        return QStringLiteral("Aurora Gold Dark");
+        return QCoreApplication::translate("SettingsEnums", "Aurora Gold Dark");
     }
     return {};
 }
@@ -282,11 +284,11 @@ QString title(FontSizeChoice v)
 {
     switch (v) {
     case FontSizeChoice::small:
-        return QStringLiteral("Small");
+        return QCoreApplication::translate("SettingsEnums", "Small");
     case FontSizeChoice::medium:
-        return QStringLiteral("Medium");
+        return QCoreApplication::translate("SettingsEnums", "Medium");
     case FontSizeChoice::large:
-        return QStringLiteral("Large");
+        return QCoreApplication::translate("SettingsEnums", "Large");
     }
     return {};
 }
@@ -295,13 +297,13 @@ QString title(AccentColorChoice v)
 {
     switch (v) {
     case AccentColorChoice::yellow:
-        return QStringLiteral("Yellow");
+        return QCoreApplication::translate("SettingsEnums", "Yellow");
     case AccentColorChoice::neutral:
-        return QStringLiteral("Neutral");
+        return QCoreApplication::translate("SettingsEnums", "Neutral");
     case AccentColorChoice::red:
-        return QStringLiteral("Red");
+        return QCoreApplication::translate("SettingsEnums", "Red");
     case AccentColorChoice::blue:
-        return QStringLiteral("Blue");
+        return QCoreApplication::translate("SettingsEnums", "Blue");
     }
     return {};
 }
@@ -310,11 +312,11 @@ QString title(PasteKeys v)
 {
     switch (v) {
     case PasteKeys::ctrlV:
-        return QStringLiteral("Ctrl+V");
+        return QCoreApplication::translate("SettingsEnums", "Ctrl+V");
     case PasteKeys::shiftInsert:
-        return QStringLiteral("Shift+Insert");
+        return QCoreApplication::translate("SettingsEnums", "Shift+Insert");
     case PasteKeys::ctrlShiftV:
-        return QStringLiteral("Ctrl+Shift+V");
+        return QCoreApplication::translate("SettingsEnums", "Ctrl+Shift+V");
     }
     return {};
 }

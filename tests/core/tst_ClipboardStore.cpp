@@ -85,6 +85,8 @@ private Q_SLOTS:
     void nonTextAndSecretContentIsConsumed();
     void copyBackIsNotRecordedButTheNextCopyIs();
     void pausedMonitoringRecordsOnlyTheLatestText();
+    void clipboardOutlivesItsOwner_data();
+    void clipboardOutlivesItsOwner();
     void timerPollsEveryEightHundredMilliseconds();
     void notifiedChangeArmsOneTickOfTheCadence();
     void loweringRetentionPurgesAtOnce();
@@ -286,6 +288,90 @@ void TestClipboardStore::pausedMonitoringRecordsOnlyTheLatestText()
     store.pollClipboard();
     store.pollClipboard();
     QCOMPARE(contents(fixture.engine().rows()), QStringList{"three"});
+}
+
+enum class LastCopy
+{
+    text,
+    textNotPolledYet,
+    repeatWithinWindow,
+    secretAfterText,
+    imageAfterText,
+    overLargestItemAfterText,
+    textWhilePaused,
+};
+Q_DECLARE_METATYPE(LastCopy)
+
+void TestClipboardStore::clipboardOutlivesItsOwner_data()
+{
+    QTest::addColumn<LastCopy>("lastCopy");
+    QTest::addColumn<std::optional<QString>>("served");
+    QTest::addColumn<QStringList>("recorded");
+
+    const std::optional<QString> none;
+    const auto text = [](const char* value) {
+        return std::optional<QString>(value);
+    };
+    QTest::newRow("recorded text, served as copied")
+        << LastCopy::text << text("  kept \n") << QStringList{"kept"};
+    QTest::newRow("owner left before the poll")
+        << LastCopy::textNotPolledYet << text("late") << QStringList{"kept", "late"};
+    QTest::newRow("repeat the history already holds")
+        << LastCopy::repeatWithinWindow << text("kept") << QStringList{"kept"};
+    QTest::newRow("secret is never served")
+        << LastCopy::secretAfterText << none << QStringList{"kept"};
+    QTest::newRow("image is not replaced by older text")
+        << LastCopy::imageAfterText << none << QStringList{"kept"};
+    QTest::newRow("text over the largest item is not served")
+        << LastCopy::overLargestItemAfterText << none << QStringList{"kept"};
+    QTest::newRow("paused capture takes nothing over")
+        << LastCopy::textWhilePaused << none << QStringList{"kept"};
+}
+
+void TestClipboardStore::clipboardOutlivesItsOwner()
+{
+    QFETCH(LastCopy, lastCopy);
+    QFETCH(std::optional<QString>, served);
+    QFETCH(QStringList, recorded);
+
+    FakeStoreFixture fixture(
+        at(start, {{"startMonitoringImmediately", true}, {"maximumItemSizeMegabytes", 1}}));
+    FakePasteboard& pasteboard = fixture.pasteboard();
+    copyAndPoll(fixture,
+                lastCopy == LastCopy::text ? QStringLiteral("  kept \n") : QStringLiteral("kept"));
+    fixture.clock().advance(1);
+    switch (lastCopy) {
+    case LastCopy::text:
+        break;
+    case LastCopy::textNotPolledYet:
+        pasteboard.copyTextFromOtherApp(QStringLiteral("late"));
+        break;
+    case LastCopy::repeatWithinWindow:
+        copyAndPoll(fixture, QStringLiteral("kept"));
+        break;
+    case LastCopy::secretAfterText:
+        pasteboard.copySecretFromOtherApp(QStringLiteral("hunter2"));
+        fixture.store().pollClipboard();
+        break;
+    case LastCopy::imageAfterText:
+        pasteboard.copyNonTextFromOtherApp();
+        fixture.store().pollClipboard();
+        break;
+    case LastCopy::overLargestItemAfterText:
+        copyAndPoll(fixture, QString(1'000'001, u'x'));
+        break;
+    case LastCopy::textWhilePaused:
+        fixture.settings().setStartMonitoringImmediately(false);
+        break;
+    }
+
+    pasteboard.ownerLeaves();
+    QCOMPARE(pasteboard.text(), served);
+    QCOMPARE(pasteboard.writesByApp(), served ? 1 : 0);
+    // Taking the clipboard over is a write of ours: it is never recorded again.
+    fixture.clock().advance(1);
+    fixture.store().pollClipboard();
+    QCOMPARE(contents(fixture.engine().rows()), recorded);
 }
 
 void TestClipboardStore::timerPollsEveryEightHundredMilliseconds()

@@ -148,13 +148,21 @@ class App:
             time.sleep(0.05)
         raise HarnessError(f"stdout never contained {text!r}; it was:\n{self.stdout()}")
 
-    def terminate(self, sig=signal.SIGTERM, timeout=5):
+    def terminate(self, sig=signal.SIGTERM, timeout=10):
         if self.alive():
+            # The program installs its handlers one signal after the other: one
+            # sent before its own handler is in place would kill it outright.
+            deadline = time.monotonic() + timeout
+            while self.alive() and not _catches(self.pid, sig) and time.monotonic() < deadline:
+                time.sleep(0.02)
             os.kill(self.pid, sig)
         return self.wait(timeout)
 
 
 class Session:
+    # The private display's screen; a subclass may want a larger one.
+    screen = "1600x1000x24"
+
     def __init__(self, wrenfold=None, tools=None, keep=False):
         self.wrenfold = wrenfold
         self.tools = tools
@@ -194,7 +202,7 @@ class Session:
     def _start_display(self):
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
@@ -287,15 +295,30 @@ class Session:
             # The database may be left from an earlier start, so the signal
             # handlers (installed before it opens) are waited for as well: a
             # signal sent before them would end the program uncleanly.
-            self.wait_until(lambda: (os.path.exists(self.db_path) and _catches_sigterm(app.pid))
-                            or not app.alive(),
+            self.wait_until(lambda: (os.path.exists(self.db_path)
+                                     and _catches(app.pid, signal.SIGTERM)) or not app.alive(),
                             timeout=timeout, message="wrenfold did not open its database")
             check(app.alive(), f"wrenfold exited at start ({app.process.returncode}):\n"
                                f"{app.stdout()}\n{app.stderr()}")
-            # The store is built right after the database opens; the event
-            # loop then sees every later clipboard change.
-            time.sleep(0.3)
+            self._wait_until_started(app, timeout, dict(self.env, **(extra_env or {})))
         return app
+
+    def _wait_until_started(self, app, timeout, env):
+        if env.get("QT_QPA_PLATFORM") != "xcb":
+            # No tray icon to wait for: the store is built right after the
+            # database opens.
+            time.sleep(0.3)
+            return
+        # The start ends by putting the icon in the tray and grabbing
+        # Alt+Shift+V, both before the event loop runs; the tray docks the icon
+        # only once that loop answers, so from then on the program sees every
+        # key and every clipboard change.
+        panel = self.wait_until(lambda: (self.find_windows("^panel$", visible=False) or [None])[0],
+                                timeout=timeout, message="trayer is gone")
+        self.wait_until(lambda: '("wrenfold" ' in self.run(
+                            ["xwininfo", "-tree", "-id", str(panel)]).stdout.lower()
+                        or not app.alive(),
+                        timeout=timeout, message="the tray never held the program's icon")
 
     # -- settings -----------------------------------------------------------
 
@@ -453,12 +476,12 @@ class Session:
             time.sleep(interval)
 
 
-def _catches_sigterm(pid):
+def _catches(pid, sig):
     try:
         with open(f"/proc/{pid}/status", encoding="ascii") as status:
             for line in status:
                 if line.startswith("SigCgt:"):
-                    return bool(int(line.split()[1], 16) & (1 << (signal.SIGTERM - 1)))
+                    return bool(int(line.split()[1], 16) & (1 << (sig - 1)))
     except OSError:
         pass
     return False
@@ -500,7 +523,9 @@ def main(namespace, session_class=None):
             continue
         started = time.monotonic()
         try:
-            with session_class(args.wrenfold, args.tools, args.keep) as session:
+            # A test may ask for its own kind of session (see its decorator).
+            chosen = getattr(function, "session_class", session_class)
+            with chosen(args.wrenfold, args.tools, args.keep) as session:
                 function(session)
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)")
         except Exception:

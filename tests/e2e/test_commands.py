@@ -280,7 +280,7 @@ def test_missing_portal_prints_one_line_naming_the_command(s):
     app = s.start_app(extra_env={"DBUS_SESSION_BUS_ADDRESS": bus, "WAYLAND_DISPLAY": "wayland-9"})
     s.wait_until(lambda: failure_line(app), timeout=5, message="the failure line")
     s.stays(lambda: len(failure_line(app)) == 1, 0.5, message="one line")
-    check(app.stdout().startswith(
+    check(failure_line(app)[0].startswith(
         "The desktop portal gives no global shortcut (no portal on the session bus): "),
           f"says so: {app.stdout()!r}")
     check_tray_opens_the_popup(s)

@@ -8,6 +8,7 @@ import signal
 import subprocess
 import time
 
+import harness
 import wayland_harness
 from harness import check
 
@@ -133,20 +134,55 @@ def test_wayland_pasteboard_against_the_compositor(s):
     check(result.returncode == 0, f"tst_wayland_pasteboard failed:\n{result.stdout}\n{result.stderr}")
 
 
-def test_x_display_is_preferred_unless_a_platform_is_chosen(s):
-    # A Wayland session with an X server beside it (XWayland): without
-    # QT_QPA_PLATFORM the program takes Qt's xcb platform and so records the
-    # X clipboard, which nothing bridges to Wayland here.
-    display = s.start_x_display()
-    del s.env["QT_QPA_PLATFORM"]
-    s.start_app(extra_env={"DISPLAY": display, "XDG_SESSION_TYPE": "wayland"})
-    owner = s.start_process(["xclip", "-quiet", "-selection", "clipboard", "-i"],
-                            stdin=subprocess.PIPE, extra_env={"DISPLAY": display})
-    owner.stdin.write(b"through X11")
-    owner.stdin.close()
-    s.wait_until(lambda: s.stored_contents() == ["through X11"], timeout=3,
-                 message="recorded through the X11 clipboard")
+def end_clipboard_owners(s):
+    """The applications that copied quit."""
+    for owner in s._clipboard_owners:
+        harness._stop(owner)
 
 
-if __name__ == "__main__":
-    wayland_harness.main(globals())
+def test_wayland_clipboard_outlives_the_application_that_copied(s):
+    s.start_app()
+    s.copy_text("  kept after wl-copy \n")
+    s.wait_until(lambda: s.stored_contents() == ["kept after wl-copy"], timeout=3,
+                 message="the copy is recorded")
+    end_clipboard_owners(s)
+    s.wait_until(lambda: s.clipboard_text() == "  kept after wl-copy \n", timeout=3,
+                 message="wl-paste still gives the text, as it was copied")
+    s.stays(lambda: s.stored_contents() == ["kept after wl-copy"], SETTLE,
+            message="taking the clipboard over records nothing")
+
+    s.offer([("text/plain;charset=utf-8", "hunter2"), (HINT, "secret")])
+    s.wait_until(lambda: s.clipboard_text() == "hunter2", timeout=3, message="the secret copied")
+    end_clipboard_owners(s)
+    s.stays(lambda: s.clipboard_text() is None, SETTLE,
+            message="a copy marked secret is never served after its owner quits")
+
+
+@wayland_harness.desktop_with_xwayland
+def test_desktop_session_with_xwayland_records_wayland_and_x11_copies(s):
+    # Started as a desktop starts it: both displays, no Qt platform chosen,
+    # while a native Wayland window has the focus.
+    s.show_native_window()
+    app = s.start_app()
+    for text in ("first from Wayland", "second from Wayland"):
+        s.copy_text(text)
+        s.wait_until(lambda: s.stored_contents()[:1] == [text], timeout=3,
+                     message=f"{text!r}, copied while a native window has the focus, is recorded")
+    check("[Wrenfold] Reading the clipboard through the compositor's zwlr_data_control_manager_v1\n"
+          in app.stdout(), f"one line names the way the clipboard is read: {app.stdout()!r}")
+    check(s.focused_window() == ("xdg_shell", "paste_target"), "the native window kept the focus")
+
+    # The compositor hands what an X11 application copies to the Wayland
+    # clipboard; an application copies while one of its windows has the focus.
+    s.show_x11_window()
+    s.copy_text_x11("from an X11 application")
+    s.wait_until(lambda: s.stored_contents()[:1] == ["from an X11 application"], timeout=3,
+                 message="a copy made under XWayland is recorded")
+    end_clipboard_owners(s)
+    s.wait_until(lambda: s.clipboard_text() == "from an X11 application", timeout=3,
+                 message="the X11 copy outlives xclip")
+    check(s.stored_contents() == ["from an X11 application", "second from Wayland",
+                                  "first from Wayland"], f"recorded: {s.stored_contents()}")
+
+
+wayland_harness.main(globals())

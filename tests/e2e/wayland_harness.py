@@ -24,20 +24,31 @@ only root can enter).
         s.screenshot(path=None) -> (width, height, RGB bytes)    grim, the whole layout
         s.click(x, y)                a left click through a virtual pointer (wayland_click)
 
-        s.start_x_display() -> ":N"  an Xvfb beside the compositor, as XWayland would be
+    XWaylandDesktopSession (a WaylandSession), chosen by @desktop_with_xwayland:
+        the compositor runs XWayland (`xwayland force`) and every child gets
+        both DISPLAY and WAYLAND_DISPLAY and no Qt platform, as a desktop
+        session starts programs
+        s.x_display                  the X display sway exports to its programs
+        s.show_native_window() -> Popen    a Qt window on Wayland, waited for until focused
+        s.show_x11_window() -> Popen       the same window under XWayland
+        s.focused_window() -> (shell, name) | None   the window with the focus (swaymsg):
+                                     ("xdg_shell", app_id) or ("xwayland", class)
+        s.copy_text_x11(text)        xclip under XWayland; waits until it runs
 
 A test file ends with `wayland_harness.main(globals())`.
 """
 
+import json
 import os
 import shutil
 import subprocess
+import time
 
 import harness
 from harness import HarnessError, check
 
 UNPRIVILEGED_ID = 65534
-TOOLS = ("wayland_offer", "wayland_click", "tst_wayland_pasteboard")
+TOOLS = ("wayland_offer", "wayland_click", "tst_wayland_pasteboard", "paste_target")
 
 
 class WaylandSession(harness.Session):
@@ -104,7 +115,7 @@ class WaylandSession(harness.Session):
     def _start_compositor(self):
         config = os.path.join(self.root, "sway.conf")
         with open(config, "w", encoding="utf-8") as f:
-            f.write("xwayland disable\n")
+            f.write(self._sway_config())
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": self.home,
@@ -138,20 +149,8 @@ class WaylandSession(harness.Session):
         self.wait_until(lambda: self.run(["wl-paste", "--list-types"]).returncode in (0, 1),
                         timeout=10, message="sway does not answer")
 
-    def start_x_display(self):
-        """An X server beside the compositor, as XWayland would be: returns DISPLAY."""
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(
-            self._as_user(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                           "-nolisten", "tcp"]),
-            env=self.env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, preexec_fn=harness._die_with_parent)
-        self._processes.append(xvfb)
-        os.close(write_end)
-        with os.fdopen(read_end, "rb") as numbers:
-            number = numbers.readline().decode().strip()
-        check(number, "Xvfb did not start")
-        return ":" + number
+    def _sway_config(self):
+        return "xwayland disable\n"
 
     # -- screen and pointer -----------------------------------------------------
 
@@ -194,6 +193,11 @@ class WaylandSession(harness.Session):
         self._give_to_user(self.home)
         return super().start_app(wait_ready, extra_env, timeout)
 
+    def _wait_until_started(self, app, timeout, env):
+        # No tray here tells when the start is over; the store is built right
+        # after the database opens.
+        time.sleep(0.3)
+
     # -- clipboard --------------------------------------------------------------
 
     def _own_clipboard(self, owner, expect_text):
@@ -233,6 +237,91 @@ class WaylandSession(harness.Session):
         if result.returncode != 0:
             return None
         return result.stdout.decode("utf-8", errors="replace")
+
+
+class XWaylandDesktopSession(WaylandSession):
+    """sway with XWayland running, as KDE Plasma, GNOME, sway and Hyprland
+    sessions have it, and programs started as such a session starts them."""
+
+    def __init__(self, wrenfold=None, tools=None, keep=False):
+        super().__init__(wrenfold, tools, keep)
+        self.x_display = None
+
+    def _sway_config(self):
+        # sway exports DISPLAY to what it starts; this tells the harness.
+        return ("xwayland force\n"
+                "exec sh -c 'echo \"$DISPLAY\" > \"$XDG_RUNTIME_DIR/x-display.tmp\" && "
+                "mv \"$XDG_RUNTIME_DIR/x-display.tmp\" \"$XDG_RUNTIME_DIR/x-display\"'\n")
+
+    def _start_compositor(self):
+        super()._start_compositor()
+        path = os.path.join(self.runtime_dir, "x-display")
+
+        def exported():
+            if not os.path.exists(path):
+                return None
+            with open(path, encoding="utf-8") as f:
+                return f.read().strip()
+
+        self.x_display = self.wait_until(exported, timeout=10,
+                                         message="sway exported no X display")
+        del self.env["QT_QPA_PLATFORM"]
+        self.env["DISPLAY"] = self.x_display
+        self.wait_until(lambda: self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"])
+                        .returncode == 0, timeout=10, message="XWayland does not answer")
+
+    def _swaymsg(self, *arguments):
+        sockets = [n for n in os.listdir(self.runtime_dir) if n.startswith("sway-ipc.")]
+        check(sockets, "sway has no IPC socket")
+        return self.run(["swaymsg", "-s", os.path.join(self.runtime_dir, sockets[0]),
+                         *arguments], check_status=True).stdout
+
+    def focused_window(self):
+        def focused(node):
+            if node.get("focused"):
+                return node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = focused(child)
+                if found:
+                    return found
+            return None
+
+        node = focused(json.loads(self._swaymsg("-t", "get_tree", "--raw")))
+        if not node or node.get("type") != "con":
+            return None
+        name = node.get("app_id") or (node.get("window_properties") or {}).get("class")
+        return (node.get("shell"), name)
+
+    def _show_window(self, platform, shell):
+        check(self.tools, "no --tools folder given")
+        window = self.start_process([os.path.join(self.tools, "paste_target"),
+                                     os.path.join(self.home, f"typed-{shell}.txt")],
+                                    extra_env={"QT_QPA_PLATFORM": platform})
+        self.wait_until(lambda: self.focused_window() == (shell, "paste_target"), timeout=10,
+                        message=f"the {shell} window did not take the focus")
+        return window
+
+    def show_native_window(self):
+        return self._show_window("wayland", "xdg_shell")
+
+    def show_x11_window(self):
+        return self._show_window("xcb", "xwayland")
+
+    def copy_text_x11(self, text):
+        owner = subprocess.Popen(self._as_user(["xclip", "-quiet", "-selection", "clipboard",
+                                                "-i"]),
+                                 env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, preexec_fn=harness._die_with_parent)
+        owner.stdin.write(text.encode("utf-8"))
+        owner.stdin.close()
+        self._own_clipboard(owner, None)
+        return owner
+
+
+def desktop_with_xwayland(function):
+    """Runs the test in an XWaylandDesktopSession."""
+    function.session_class = XWaylandDesktopSession
+    return function
 
 
 def main(namespace):

@@ -21,6 +21,7 @@ ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 METAINFO = "usr/share/metainfo/io.github.wrenfold.Wrenfold.metainfo.xml"
 DESKTOP_ENTRY = "usr/share/applications/io.github.wrenfold.Wrenfold.desktop"
 MANUAL_PAGE = "usr/share/man/man1/wrenfold.1.gz"
+LANGUAGES = ["de", "fr"]
 
 EXPECTED_FILES = {
     "usr/bin/wrenfold": "0755",
@@ -33,6 +34,7 @@ EXPECTED_FILES = {
     MANUAL_PAGE: "0644",
     METAINFO: "0644",
     **{f"usr/share/icons/hicolor/{n}x{n}/apps/wrenfold.png": "0644" for n in ICON_SIZES},
+    **{f"usr/share/wrenfold/translations/wrenfold_{language}.qm": "0644" for language in LANGUAGES},
 }
 
 
@@ -138,9 +140,17 @@ def test_metadata(args):
     check(f"<launchable type=\"desktop-id\">{Path(DESKTOP_ENTRY).name}</launchable>"
           in (root / METAINFO).read_text(), "the launchable names another desktop entry")
 
+    check("<project_license>GPL-3.0-or-later</project_license>" in (root / METAINFO).read_text(),
+          "the metadata names no project licence")
+    check("License: GPL-3.0-or-later" in (root / "usr/share/doc/wrenfold/copyright").read_text(),
+          "the copyright file does not grant the licence")
+
     result = run(["desktop-file-validate", str(root / DESKTOP_ENTRY)])
     print(result.stdout, result.stderr, sep="")
     check(result.returncode == 0 and not result.stdout.strip(), "desktop-file-validate failed")
+    entry = (root / DESKTOP_ENTRY).read_text()
+    for name, command in (("Show History", "wrenfold --show"), ("Settings", "wrenfold --settings")):
+        check(f"Name={name}\nExec={command}\n" in entry, f"the launcher offers no {name!r} action")
 
     env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
     result = run(["man", "--warnings", "-l", str(root / MANUAL_PAGE)], env=env)

@@ -34,6 +34,24 @@ bool FakePasteboard::setChangeListener(std::function<void()> listener)
     return m_notifies;
 }
 
+bool FakePasteboard::setAbandonListener(std::function<void()> listener)
+{
+    m_abandonListener = std::move(listener);
+    return true;
+}
+
+void FakePasteboard::ownerLeaves()
+{
+    // As with the desktop's clipboards, the text read last stays readable
+    // while the listener runs, so a change not polled yet can still be taken;
+    // the clipboard is empty afterwards unless the listener wrote to it.
+    const int writesBefore = m_writesByApp;
+    if (m_abandonListener)
+        m_abandonListener();
+    if (m_writesByApp == writesBefore)
+        m_text.reset();
+}
+
 void FakePasteboard::otherAppChanged()
 {
     if (m_notifies && m_changeListener)

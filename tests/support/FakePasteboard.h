@@ -17,6 +17,7 @@ public:
     void clearAndWriteText(const QString& text) override;
     // Answers whether notifications were enabled before the store was built.
     bool setChangeListener(std::function<void()> listener) override;
+    bool setAbandonListener(std::function<void()> listener) override;
 
     // From now on copies from other applications call the change listener, as
     // a desktop clipboard with change notification does.
@@ -29,6 +30,10 @@ public:
     // A password manager copied text marked secret: the wrapper never hands it out.
     void copySecretFromOtherApp(const QString& text);
 
+    // The application that owned the clipboard quit: the clipboard is empty,
+    // and the change count stays where the owner's copy left it.
+    void ownerLeaves();
+
     // How many times clearAndWriteText() ran.
     int writesByApp() const { return m_writesByApp; }
 
@@ -38,6 +43,7 @@ private:
     int m_writesByApp = 0;
     bool m_notifies = false;
     std::function<void()> m_changeListener;
+    std::function<void()> m_abandonListener;
 
     void otherAppChanged();
 };

@@ -101,7 +101,7 @@ ClipboardDetailSheet::ClipboardDetailSheet(const ClipboardItem& item, const QStr
 
     auto* footer = new QHBoxLayout;
     footer->addStretch(1);
-    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close = new QPushButton(tr("Close"), this);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
@@ -121,8 +121,7 @@ ClipboardDetailSheet::~ClipboardDetailSheet() = default;
 
 QString ClipboardDetailSheet::title() const
 {
-    return m_item.isSensitive ? QStringLiteral("Sensitive Clipboard Item")
-                              : QStringLiteral("Clipboard Item");
+    return m_item.isSensitive ? tr("Sensitive Clipboard Item") : tr("Clipboard Item");
 }
 
 QPlainTextEdit* ClipboardDetailSheet::textView() const
@@ -180,7 +179,7 @@ QWidget* ClipboardDetailSheet::makeHeader(const QColor& accentColor,
     m_copy = new PillButton(header);
     m_copy->setObjectName(QStringLiteral("copyButton"));
     m_copy->setSymbol(QStringLiteral("document.on.document"));
-    m_copy->setText(QStringLiteral("Copy"));
+    m_copy->setText(tr("Copy"));
     m_copy->setFill(accentColor);
     m_copy->setForeground(accentForegroundColor);
     connect(m_copy, &PillButton::clicked, this, [this] { m_copyAction(); });
@@ -226,14 +225,13 @@ QWidget* ClipboardDetailSheet::makeHiddenNotice(QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(new NoticeSymbol(notice));
 
-    auto* heading = new QLabel(QStringLiteral("Sensitive Item Hidden"), notice);
+    auto* heading = new QLabel(tr("Sensitive Item Hidden"), notice);
     heading->setFont(SettingsFonts::font(20, QFont::Bold));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
 
     auto* message = new SecondaryLabel(
-        QStringLiteral(
-            "Use Reveal Content only when you intentionally want this item visible on screen."),
+        tr("Use Reveal Content only when you intentionally want this item visible on screen."),
         notice);
     message->setFont(SettingsFonts::font(14));
     message->setAlignment(Qt::AlignCenter);
@@ -247,7 +245,7 @@ void ClipboardDetailSheet::setSensitiveContentRevealed(bool revealed)
 {
     m_isSensitiveContentRevealed = revealed;
     m_reveal->setSymbol(revealed ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
-    m_reveal->setText(revealed ? QStringLiteral("Hide Content") : QStringLiteral("Reveal Content"));
+    m_reveal->setText(revealed ? tr("Hide Content") : tr("Reveal Content"));
     if (revealed) {
         showText();
         return;

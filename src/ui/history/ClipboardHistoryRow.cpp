@@ -9,6 +9,7 @@
 #include "ui/history/PreviewText.h"
 #include "ui/settings/SettingsFonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,9 +25,23 @@ constexpr int dividerThickness = 1;
 constexpr qreal focusRingWidth = 2.0;
 constexpr int tabWidthInSpaces = 4;
 const QString ellipsis = QStringLiteral("\u2026");
-const QString copyLabel = QStringLiteral("Copy");
-const QString copiedLabel = QStringLiteral("Copied");
-const QString sensitiveLabel = QStringLiteral("Sensitive");
+
+// Functions, not constants: the translation is installed after static
+// initialisation.
+QString copyLabel()
+{
+    return QCoreApplication::translate("ClipboardHistoryRow", "Copy");
+}
+
+QString copiedLabel()
+{
+    return QCoreApplication::translate("ClipboardHistoryRow", "Copied");
+}
+
+QString sensitiveLabel()
+{
+    return QCoreApplication::translate("ClipboardHistoryRow", "Sensitive");
+}
 
 QFont previewFont(const HistoryRowStyle& style)
 {
@@ -47,9 +62,10 @@ int detailLineHeight()
 // reflows the text beside it.
 QSize copyButtonSlot()
 {
-    const QSize copy = PillButton::sizeFor(copyLabel, ClipboardHistoryRow::copyButtonMinimumHeight);
+    const QSize copy =
+        PillButton::sizeFor(copyLabel(), ClipboardHistoryRow::copyButtonMinimumHeight);
     const QSize copied =
-        PillButton::sizeFor(copiedLabel, ClipboardHistoryRow::copyButtonMinimumHeight);
+        PillButton::sizeFor(copiedLabel(), ClipboardHistoryRow::copyButtonMinimumHeight);
     return copy.expandedTo(copied);
 }
 
@@ -113,7 +129,8 @@ ClipboardHistoryRow::~ClipboardHistoryRow() = default;
 
 QString ClipboardHistoryRow::maskedText()
 {
-    return QString(24, QChar(0x2022)) + QStringLiteral("\nSensitive item hidden");
+    return QString(24, QChar(0x2022)) + u'\n' +
+           QCoreApplication::translate("ClipboardHistoryRow", "Sensitive item hidden");
 }
 
 void ClipboardHistoryRow::layoutPreview(qreal width)
@@ -185,8 +202,8 @@ ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) c
     int textRight = right;
     if (!m_style.isSelectionMode) {
         const QSize slot = copyButtonSlot();
-        const QSize button =
-            PillButton::sizeFor(showsCopied() ? copiedLabel : copyLabel, copyButtonMinimumHeight);
+        const QSize button = PillButton::sizeFor(showsCopied() ? copiedLabel() : copyLabel(),
+                                                 copyButtonMinimumHeight);
         g.copyButton = QRect(right - button.width(), top, button.width(), slot.height());
         textRight = right - slot.width() - textSpacing;
     }
@@ -314,7 +331,7 @@ void ClipboardHistoryRow::paint(QPainter& painter, const QRect& cell) const
         PillButton::paint(painter, g.copyButton,
                           showsCopied() ? QStringLiteral("checkmark.circle.fill")
                                         : QStringLiteral("document.on.document"),
-                          showsCopied() ? copiedLabel : copyLabel,
+                          showsCopied() ? copiedLabel() : copyLabel(),
                           blend(m_style.accentColor, green, copied),
                           blend(m_style.accentForegroundColor, Qt::white, copied));
     }
@@ -344,7 +361,7 @@ void ClipboardHistoryRow::paintDetailLine(QPainter& painter, const QRect& rect) 
         Icons::pixmap(QStringLiteral("eye.slash"), secondary, detailSymbolSize, scale));
     x += detailSymbolSize + tagSymbolSpacing;
     painter.drawText(QRect(x, rect.top(), rect.right() - x, rect.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, sensitiveLabel);
+                     Qt::AlignLeft | Qt::AlignVCenter, sensitiveLabel());
 }
 
 void ClipboardHistoryRow::paintCheckBox(QPainter& painter, const QRect& rect) const

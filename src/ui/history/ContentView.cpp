@@ -166,9 +166,9 @@ QWidget* ContentView::makeDetailPane(const ContentViewServices& services)
     m_settingsView = new SettingsView(embedded, true, m_detail);
     m_detail->addWidget(m_settingsView);
 
-    m_noDaySelected = new EmptyStatePanel(
-        QStringLiteral("calendar"), QStringLiteral("Select a Date"),
-        QStringLiteral("Choose a date on the left to view clipboard history."), m_detail);
+    m_noDaySelected =
+        new EmptyStatePanel(QStringLiteral("calendar"), tr("Select a Date"),
+                            tr("Choose a date on the left to view clipboard history."), m_detail);
     m_noDaySelected->setObjectName(QStringLiteral("noDaySelectedState"));
     m_detail->addWidget(m_noDaySelected);
 
@@ -226,8 +226,7 @@ void ContentView::askDeleteConfirmation()
         return;
     }
     const Confirmation question{m_controller->deleteConfirmationTitle(),
-                                QStringLiteral("This cannot be undone."), QStringLiteral("Delete"),
-                                true};
+                                tr("This cannot be undone."), tr("Delete"), true};
     if (m_prompter->confirm(window(), question)) {
         m_controller->deletePendingItems();
     } else {

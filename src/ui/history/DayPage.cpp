@@ -3,6 +3,7 @@
 #include "settings/ThemePalette.h"
 #include "ui/common/Colors.h"
 #include "ui/common/Icons.h"
+#include "ui/common/LiveAnnouncement.h"
 #include "ui/history/EmptyStatePanel.h"
 #include "ui/history/HistoryBrowserController.h"
 #include "ui/history/HistoryItemListView.h"
@@ -46,6 +47,9 @@ DayPage::DayPage(ItemListModel& items, QWidget* parent) : QWidget(parent)
     m_content = new QStackedWidget(this);
     m_itemList = new HistoryItemListView(items, m_content);
     m_itemList->setObjectName(QStringLiteral("itemList"));
+    m_itemList->setAccessibleName(tr("Clipboard items"));
+    connect(m_itemList, &HistoryItemListView::copyRequested, this,
+            [this] { m_copyAnnouncement->announce(tr("Copied")); });
     m_content->addWidget(m_itemList);
     m_noItems = new EmptyStatePanel(QStringLiteral("tray"), QString(), QString(), m_content);
     m_noItems->setObjectName(QStringLiteral("noItemsState"));
@@ -74,16 +78,18 @@ QWidget* DayPage::makeHeader()
     titles->addWidget(m_count);
     row->addLayout(titles);
     row->addStretch(1);
+    // Outside the layout: it takes no room, so it moves nothing.
+    m_copyAnnouncement = new LiveAnnouncement(header);
 
-    m_selectButton = makeButton(QStringLiteral("Select"), QStringLiteral("selectButton"), header);
+    m_selectButton = makeButton(tr("Select"), QStringLiteral("selectButton"), header);
+    m_selectButton->setAccessibleName(tr("Select"));
     connect(m_selectButton, &QAbstractButton::clicked, this, &DayPage::selectRequested);
     row->addWidget(m_selectButton);
     m_selectionToolbar = makeSelectionToolbar(header);
     row->addWidget(m_selectionToolbar);
     layout->addLayout(row);
 
-    m_selectionHint =
-        new SecondaryLabel(QStringLiteral("Select items to mask, unmask, or delete."), header);
+    m_selectionHint = new SecondaryLabel(tr("Select items to mask, unmask, or delete."), header);
     m_selectionHint->setObjectName(QStringLiteral("selectionHint"));
     m_selectionHint->setFont(SettingsFonts::caption());
     layout->addWidget(m_selectionHint);
@@ -103,23 +109,21 @@ QWidget* DayPage::makeSelectionToolbar(QWidget* parent)
     m_selectedCount->setFont(SettingsFonts::font(12));
     row->addWidget(m_selectedCount);
 
-    m_maskButton =
-        makeButton(QStringLiteral("Mask Selected"), QStringLiteral("maskSelectedButton"), toolbar);
+    m_maskButton = makeButton(tr("Mask Selected"), QStringLiteral("maskSelectedButton"), toolbar);
     connect(m_maskButton, &QAbstractButton::clicked, this, &DayPage::maskRequested);
     row->addWidget(m_maskButton);
 
-    m_unmaskButton = makeButton(QStringLiteral("Unmask Selected"),
-                                QStringLiteral("unmaskSelectedButton"), toolbar);
+    m_unmaskButton =
+        makeButton(tr("Unmask Selected"), QStringLiteral("unmaskSelectedButton"), toolbar);
     connect(m_unmaskButton, &QAbstractButton::clicked, this, &DayPage::unmaskRequested);
     row->addWidget(m_unmaskButton);
 
-    m_deleteButton = makeButton(QStringLiteral("Delete Selected"),
-                                QStringLiteral("deleteSelectedButton"), toolbar);
+    m_deleteButton =
+        makeButton(tr("Delete Selected"), QStringLiteral("deleteSelectedButton"), toolbar);
     connect(m_deleteButton, &QAbstractButton::clicked, this, &DayPage::deleteRequested);
     row->addWidget(m_deleteButton);
 
-    auto* cancel =
-        makeButton(QStringLiteral("Cancel"), QStringLiteral("cancelSelectionButton"), toolbar);
+    auto* cancel = makeButton(tr("Cancel"), QStringLiteral("cancelSelectionButton"), toolbar);
     connect(cancel, &QAbstractButton::clicked, this, &DayPage::cancelRequested);
     row->addWidget(cancel);
     return toolbar;
@@ -138,8 +142,7 @@ void DayPage::reflect(const HistoryBrowserController& controller)
     m_selectButton->setEnabled(!items.isEmpty());
     m_selectionToolbar->setVisible(isSelectionMode);
     m_selectionHint->setVisible(isSelectionMode);
-    m_selectedCount->setText(
-        QStringLiteral("%1 selected").arg(controller.selectedItemIDs().size()));
+    m_selectedCount->setText(tr("%1 selected").arg(controller.selectedItemIDs().size()));
     const bool hasSelection = !controller.selectedItemIDs().isEmpty();
     m_maskButton->setEnabled(hasSelection);
     m_unmaskButton->setEnabled(hasSelection);
@@ -148,12 +151,11 @@ void DayPage::reflect(const HistoryBrowserController& controller)
     if (!items.isEmpty()) {
         m_content->setCurrentWidget(m_itemList);
     } else if (controller.searchText().isEmpty()) {
-        m_noItems->setTexts(QStringLiteral("No Items for This Date"),
-                            QStringLiteral("Clipboard entries for this day will appear here."));
+        m_noItems->setTexts(tr("No Items for This Date"),
+                            tr("Clipboard entries for this day will appear here."));
         m_content->setCurrentWidget(m_noItems);
     } else {
-        m_noItems->setTexts(QStringLiteral("No Matches"),
-                            QStringLiteral("No clipboard items match the current search."));
+        m_noItems->setTexts(tr("No Matches"), tr("No clipboard items match the current search."));
         m_content->setCurrentWidget(m_noItems);
     }
     m_itemList->setSelectedItemIDs(controller.selectedItemIDs());

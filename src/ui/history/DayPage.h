@@ -6,6 +6,7 @@ class EmptyStatePanel;
 class HistoryBrowserController;
 class HistoryItemListView;
 class ItemListModel;
+class LiveAnnouncement;
 class QAbstractButton;
 class QLabel;
 class QStackedWidget;
@@ -52,4 +53,5 @@ private:
     QStackedWidget* m_content = nullptr;
     HistoryItemListView* m_itemList = nullptr;
     EmptyStatePanel* m_noItems = nullptr;
+    LiveAnnouncement* m_copyAnnouncement = nullptr;
 };

@@ -86,9 +86,8 @@ HistoryBrowserController::HistoryBrowserController(ClipboardStore& store, AppSet
 QString HistoryBrowserController::deleteConfirmationTitle() const
 {
     const qsizetype count = m_pendingDeleteIDs.size();
-    return QStringLiteral("Delete %1 Clipboard Item%2?")
-        .arg(count)
-        .arg(count == 1 ? QString() : QStringLiteral("s"));
+    return count == 1 ? tr("Delete 1 Clipboard Item?")
+                      : tr("Delete %1 Clipboard Items?").arg(count);
 }
 
 void HistoryBrowserController::setSearchText(const QString& text)

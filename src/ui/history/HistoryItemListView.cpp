@@ -120,7 +120,7 @@ QString HistoryItemListView::toolTipAt(const QPoint& point) const
     if (!item || partAt(point) != Part::copyButton) {
         return {};
     }
-    return m_copiedIds.contains(item->id) ? QStringLiteral("Copied") : QStringLiteral("Copy");
+    return m_copiedIds.contains(item->id) ? tr("Copied") : tr("Copy");
 }
 
 QMenu* HistoryItemListView::createContextMenu(const ClipboardItem& item, QWidget* parent)
@@ -131,16 +131,16 @@ QMenu* HistoryItemListView::createContextMenu(const ClipboardItem& item, QWidget
     QAction* toggle =
         item.isSensitive
             ? menu->addAction(Icons::icon(QStringLiteral("eye"), text, menuSymbolSize),
-                              QStringLiteral("Unmask"))
+                              tr("Unmask"))
             : menu->addAction(Icons::icon(QStringLiteral("eye.slash"), text, menuSymbolSize),
-                              QStringLiteral("Mark as Sensitive"));
+                              tr("Mark as Sensitive"));
     connect(toggle, &QAction::triggered, this,
             [this, item] { Q_EMIT sensitiveToggleRequested(item); });
     menu->addSeparator();
     QAction* remove = menu->addAction(Icons::icon(QStringLiteral("trash"),
                                                   Colors::toQColor(ThemePalette::systemRed(scheme)),
                                                   menuSymbolSize),
-                                      QStringLiteral("Delete"));
+                                      tr("Delete"));
     connect(remove, &QAction::triggered, this, [this, item] { Q_EMIT deleteRequested(item); });
     return menu;
 }

@@ -1,5 +1,6 @@
 #include "ui/history/HistoryLabels.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace HistoryLabels {
@@ -11,7 +12,8 @@ QString dayLabel(const QDateTime& day)
 
 QString countLabel(qint64 count)
 {
-    return count == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(count);
+    return count == 1 ? QCoreApplication::translate("HistoryLabels", "1 item")
+                      : QCoreApplication::translate("HistoryLabels", "%1 items").arg(count);
 }
 
 bool isSameDay(const QDateTime& first, const QDateTime& second)

@@ -40,19 +40,25 @@ HistorySidebar::HistorySidebar(DayListModel& days, AppSettings& settings, QWidge
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchField"));
-    m_search->setPlaceholderText(QStringLiteral("Search your copied items"));
+    m_search->setPlaceholderText(tr("Search your copied items"));
+    m_search->setAccessibleName(tr("Search"));
     m_search->setClearButtonEnabled(true);
+    // The field's symbol buttons are read out too, so they need names; Qt names
+    // its clear button's action this way since 5.2.
+    if (auto* clear = m_search->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"))) {
+        clear->setText(tr("Clear"));
+    }
     m_search->setMinimumHeight(searchFieldHeight);
-    m_search->addAction(new QAction(m_search), QLineEdit::LeadingPosition);
+    m_search->addAction(new QAction(tr("Search"), m_search), QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &HistorySidebar::searchTextChanged);
     layout->addWidget(m_search);
 
     m_content = new QStackedWidget(this);
     makeDayList();
-    m_noHistory = new EmptyStatePanel(
-        QStringLiteral("star.hexagon.fill"), QStringLiteral("No Clipboard History"),
-        QStringLiteral("Copied text will appear here automatically."), m_content);
+    m_noHistory =
+        new EmptyStatePanel(QStringLiteral("star.hexagon.fill"), tr("No Clipboard History"),
+                            tr("Copied text will appear here automatically."), m_content);
     m_noHistory->setObjectName(QStringLiteral("noHistoryState"));
     m_content->addWidget(m_noHistory);
     layout->addWidget(m_content, 1);
@@ -65,7 +71,7 @@ QWidget* HistorySidebar::makeTitleRow()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(6, 4, 0, 0);
-    auto* title = new QLabel(QStringLiteral("Explorer"), row);
+    auto* title = new QLabel(tr("Explorer"), row);
     title->setFont(SettingsFonts::font(15, QFont::DemiBold));
     layout->addWidget(title);
     layout->addStretch(1);
@@ -74,7 +80,8 @@ QWidget* HistorySidebar::makeTitleRow()
     settingsButton->setObjectName(QStringLiteral("settingsButton"));
     settingsButton->setAutoRaise(true);
     settingsButton->setCursor(Qt::PointingHandCursor);
-    settingsButton->setToolTip(QStringLiteral("Open Settings (Ctrl+,)"));
+    settingsButton->setToolTip(tr("Open Settings (Ctrl+,)"));
+    settingsButton->setAccessibleName(tr("Settings"));
     settingsButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settingsButton->setIconSize(QSize(settingsSymbolSize + 3, settingsSymbolSize + 3));
     connect(settingsButton, &QToolButton::clicked, this, &HistorySidebar::settingsRequested);
@@ -87,6 +94,7 @@ void HistorySidebar::makeDayList()
 {
     m_dayList = new QListView(m_content);
     m_dayList->setObjectName(QStringLiteral("dayList"));
+    m_dayList->setAccessibleName(tr("Days"));
     m_dayList->setModel(&m_days);
     m_dayList->setItemDelegate(new DayListDelegate(m_settings, m_dayList));
     m_dayList->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,6 @@
 #include "ui/history/ItemListModel.h"
 
+#include "core/ClipboardFormatting.h"
 #include "ui/history/PreviewText.h"
 
 namespace {
@@ -54,8 +55,10 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const
     case ItemRole:
         return QVariant::fromValue(item);
     case Qt::AccessibleTextRole:
-        return item.isSensitive ? QStringLiteral("Sensitive item hidden")
+        return item.isSensitive ? tr("Sensitive item hidden")
                                 : PreviewText::cut(item.content, accessiblePreviewLines).text;
+    case Qt::AccessibleDescriptionRole:
+        return ClipboardFormatting::timestamp(item.createdAt);
     default:
         return {};
     }

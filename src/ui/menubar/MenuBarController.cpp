@@ -77,10 +77,9 @@ void MenuBarController::setShared(MenuBarController* controller)
 
 void MenuBarController::updateStatusItemToolTip()
 {
-    const QString title = QStringLiteral("Clipboard History");
+    const QString title = tr("Clipboard History");
     const std::optional<QString>& problem = m_store.savingProblem();
-    m_statusItem->setToolTip(problem ? title + QStringLiteral(" (not saving: ") + *problem + u')'
-                                     : title);
+    m_statusItem->setToolTip(problem ? tr("%1 (not saving: %2)").arg(title, *problem) : title);
 }
 
 void MenuBarController::setupPopover(bool translucentWindows)

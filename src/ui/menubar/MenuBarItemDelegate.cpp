@@ -144,7 +144,8 @@ double MenuBarItemDelegate::highlightAmount(const QUuid& id) const
 MenuBarItemDelegate::TextLine MenuBarItemDelegate::textLine(const ClipboardItem& item)
 {
     if (item.isSensitive) {
-        return {QString(16, QChar(0x2022)) + QStringLiteral("  Sensitive item hidden"), false};
+        return {QString(16, QChar(0x2022)) + QStringLiteral("  ") + tr("Sensitive item hidden"),
+                false};
     }
     const QString& content = item.content;
     const qsizetype limit = std::min(content.size(), maxLineLength);
@@ -221,7 +222,7 @@ void MenuBarItemDelegate::paintMetaLine(QPainter& painter, const QRectF& rect,
     painter.drawPixmap(QPointF(x, rect.center().y() - iconSize / 2.0), icon);
     x += iconSize + 3;
     painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sensitive"));
+                     Qt::AlignLeft | Qt::AlignVCenter, tr("Sensitive"));
 }
 
 void MenuBarItemDelegate::paintNumberHint(QPainter& painter, const QRectF& rect, int number,

@@ -53,14 +53,16 @@ MenuBarPopoverView::MenuBarPopoverView(AppSettings& settings, ClipboardStore& st
       m_model(new RecentItemsModel(this))
 {
     setFixedSize(fixedSize);
-    setWindowTitle(QStringLiteral("Clipboard History"));
+    setWindowTitle(tr("Clipboard History"));
     setMouseTracking(true);
 
     m_searchField = new QLineEdit(this);
-    m_searchField->setPlaceholderText(QStringLiteral("Search from recent 100 items"));
+    m_searchField->setPlaceholderText(tr("Search from recent 100 items"));
+    m_searchField->setAccessibleName(tr("Search"));
     m_searchField->setMinimumHeight(28);
 
     m_list = new PopoverListView(this);
+    m_list->setAccessibleName(tr("Recent items"));
     m_model->setMatcher([this](const ClipboardItem& item, const QString& query) {
         return m_store.matches(item, query);
     });
@@ -143,10 +145,10 @@ QWidget* MenuBarPopoverView::buildEmptyState()
     m_emptyState = new QWidget(this);
     m_emptyIcon = new QLabel(m_emptyState);
     m_emptyIcon->setFixedSize(emptyIconSize, emptyIconSize);
-    auto* title = new QLabel(QStringLiteral("No Matches"), m_emptyState);
+    auto* title = new QLabel(tr("No Matches"), m_emptyState);
     title->setFont(MenuBarFonts::title());
     title->setAlignment(Qt::AlignCenter);
-    m_emptyDescription = new QLabel(QStringLiteral("Try a different search."), m_emptyState);
+    m_emptyDescription = new QLabel(tr("Try a different search."), m_emptyState);
     m_emptyDescription->setFont(MenuBarFonts::caption());
     m_emptyDescription->setAlignment(Qt::AlignCenter);
 
@@ -167,9 +169,8 @@ QLayout* MenuBarPopoverView::buildFooter()
     // their shadows are not cut at a footer's edges.
     m_mainWindowButton = new PopoverFooterButton(QString(), PopoverFooterButton::Style::prominent,
                                                  {0.2, 10, 4}, m_settings, this);
-    m_settingsButton =
-        new PopoverFooterButton(QStringLiteral("Settings"), PopoverFooterButton::Style::bordered,
-                                {0.12, 8, 2}, m_settings, this);
+    m_settingsButton = new PopoverFooterButton(tr("Settings"), PopoverFooterButton::Style::bordered,
+                                               {0.12, 8, 2}, m_settings, this);
     connect(m_mainWindowButton, &QPushButton::clicked, this, [this] {
         m_callbacks.onToggleMainWindow();
         m_callbacks.onClosePopover();
@@ -189,8 +190,7 @@ QLayout* MenuBarPopoverView::buildFooter()
 
 void MenuBarPopoverView::setMainWindowVisible(bool visible)
 {
-    m_mainWindowButton->setText(visible ? QStringLiteral("Hide Dock App")
-                                        : QStringLiteral("Open Dock App"));
+    m_mainWindowButton->setText(visible ? tr("Hide Dock App") : tr("Open Dock App"));
     m_mainWindowButton->updateGeometry();
 }
 
@@ -365,6 +365,7 @@ void MenuBarPopoverView::moveCurrentRowByKeyboard()
 void MenuBarPopoverView::showCurrentRow()
 {
     m_delegate->setCurrentItem(currentItemId());
+    m_list->setCurrentRow(m_navigator.currentRow());
 }
 
 std::optional<QUuid> MenuBarPopoverView::currentItemId() const

@@ -30,7 +30,7 @@ MenuBarPreviewPanel::MenuBarPreviewPanel(bool translucent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground, m_translucent);
     setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(QStringLiteral("Clipboard Preview"));
+    setWindowTitle(tr("Clipboard Preview"));
     m_card->move(PreviewPanelLayout::shadowPadding, PreviewPanelLayout::shadowPadding);
     if (m_translucent) {
         m_shadow = new QGraphicsDropShadowEffect(this);

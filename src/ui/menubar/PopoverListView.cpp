@@ -1,5 +1,6 @@
 #include "ui/menubar/PopoverListView.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QMouseEvent>
 
@@ -26,6 +27,27 @@ void PopoverListView::setModel(QAbstractItemModel* model)
     // rests on then is the owner's to say.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { m_hovered = QPersistentModelIndex(); });
+}
+
+void PopoverListView::setCurrentRow(int row)
+{
+    const QModelIndex index = model()->index(row, 0);
+    if (index == currentIndex()) {
+        return;
+    }
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    // The view itself tells assistive tools only while it has the focus.
+    if (!index.isValid() || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    if (table == nullptr) {
+        return;
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(list->indexOfChild(table->cellAt(row, 0)));
+    QAccessible::updateAccessibility(&focus);
 }
 
 QRect PopoverListView::rowFrameInScreen(const QModelIndex& index) const

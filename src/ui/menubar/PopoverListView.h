@@ -25,6 +25,10 @@ public:
     // The rows were replaced under a resting pointer and the hovered item is
     // now at `index`: it stays hovered, without leaving and entering.
     void restoreHover(const QModelIndex& index) { m_hovered = index; }
+    // The row the keyboard is on becomes the view's current index, which
+    // screen readers report and read, although the search field keeps the
+    // focus. A row outside the list clears it.
+    void setCurrentRow(int row);
 
 Q_SIGNALS:
     void rowHoverChanged(const QModelIndex& index, bool hovering);

@@ -2,6 +2,7 @@
 
 #include "ui/menubar/LineBreaks.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,8 @@ static_assert(saturatingCharacters < ClipboardItem::shownContentLength);
 const QString& sensitivePreviewText()
 {
     static const QString text =
-        QString(24, QChar(0x2022)) + QStringLiteral("\nSensitive item hidden");
+        QString(24, QChar(0x2022)) + u'\n' +
+        QCoreApplication::translate("PreviewPanelLayout", "Sensitive item hidden");
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/menubar/RecentItemsModel.h"
 
+#include "core/ClipboardFormatting.h"
 #include "core/SearchRule.h"
 
 RecentItemsModel::RecentItemsModel(QObject* parent)
@@ -33,9 +34,9 @@ void RecentItemsModel::setSearchText(const QString& searchText)
 QString RecentItemsModel::countLine() const
 {
     if (!m_searchText.isEmpty()) {
-        return QStringLiteral("Searching %1 matches").arg(m_filtered.size());
+        return tr("Searching %1 matches").arg(m_filtered.size());
     }
-    return QStringLiteral("%1 recent items").arg(m_recent.size());
+    return tr("%1 recent items").arg(m_recent.size());
 }
 
 int RecentItemsModel::rowCount(const QModelIndex& parent) const
@@ -53,7 +54,9 @@ QVariant RecentItemsModel::data(const QModelIndex& index, int role) const
     case ItemRole:
         return QVariant::fromValue(item);
     case Qt::AccessibleTextRole:
-        return item.isSensitive ? QStringLiteral("Sensitive item hidden") : item.content.left(200);
+        return item.isSensitive ? tr("Sensitive item hidden") : item.content.left(200);
+    case Qt::AccessibleDescriptionRole:
+        return ClipboardFormatting::menuBarTime(item.createdAt);
     default:
         return {};
     }

@@ -24,19 +24,15 @@ QLabel* makeValue(const QString& text, const char* objectName, bool emphasised =
 } // namespace
 
 AboutSection::AboutSection(ClipboardStore& store, const AppVersion& version, QWidget* parent)
-    : SettingsSection(QStringLiteral("ABOUT"), QStringLiteral("App version and storage details"),
-                      parent),
-      m_store(store)
+    : SettingsSection(tr("ABOUT"), tr("App version and storage details"), parent), m_store(store)
 {
-    addRow(QStringLiteral("Application"),
-           makeValue(QStringLiteral("Wrenfold Pro"), "applicationValue", true));
-    addRow(QStringLiteral("Version"), makeValue(version.displayText(), "versionValue"));
+    addRow(tr("Application"), makeValue(QStringLiteral("Wrenfold Pro"), "applicationValue", true));
+    addRow(tr("Version"), makeValue(version.displayText(), "versionValue"));
     m_itemCount = makeValue(QString(), "itemCountValue");
-    addRow(QStringLiteral("Clipboard Entries Stored"), m_itemCount);
+    addRow(tr("Clipboard Entries Stored"), m_itemCount);
     m_storageUsage = makeValue(QString(), "storageUsageValue");
-    addRow(QStringLiteral("Storage Usage"), m_storageUsage);
-    addRow(QStringLiteral("Developer"),
-           makeValue(QString::fromUtf8(developerName), "developerValue", true));
+    addRow(tr("Storage Usage"), m_storageUsage);
+    addRow(tr("Developer"), makeValue(QString::fromUtf8(developerName), "developerValue", true));
 
     refreshFigures();
     connect(&m_store, &ClipboardStore::itemsChanged, this, &AboutSection::historyChanged);

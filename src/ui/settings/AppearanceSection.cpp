@@ -8,24 +8,23 @@
 using namespace SettingsBinding;
 
 AppearanceSection::AppearanceSection(AppSettings& settings, QWidget* parent)
-    : SettingsSection(QStringLiteral("APPEARANCE"),
-                      QStringLiteral("Colors, fonts, and display style"), parent)
+    : SettingsSection(tr("APPEARANCE"), tr("Colors, fonts, and display style"), parent)
 {
     auto* theme = makePicker<ThemeMode>();
     theme->setObjectName(QStringLiteral("themeModePicker"));
-    addRow(QStringLiteral("Theme"), theme);
-    addHelpText(QStringLiteral("Aurora themes only affect the menu bar popover, Settings, accent "
-                               "buttons, and hover treatment. Clipboard rows remain clean and "
-                               "readable."));
+    addRow(tr("Theme"), theme);
+    addHelpText(tr("Aurora themes only affect the menu bar popover, Settings, accent "
+                   "buttons, and hover treatment. Clipboard rows remain clean and "
+                   "readable."));
 
     auto* fontSize = makePicker<FontSizeChoice>();
     fontSize->setObjectName(QStringLiteral("fontSizeChoicePicker"));
-    addRow(QStringLiteral("Font Size"), fontSize);
+    addRow(tr("Font Size"), fontSize);
 
     auto* accent = makePicker<AccentColorChoice>();
     accent->setObjectName(QStringLiteral("accentColorChoicePicker"));
-    addRow(QStringLiteral("Accent / Copy Icon Color"), accent);
-    addHelpText(QStringLiteral("The accent color is used for copy buttons and the menu bar icon."));
+    addRow(tr("Accent / Copy Icon Color"), accent);
+    addHelpText(tr("The accent color is used for copy buttons and the menu bar icon."));
 
     bindPicker(theme, settings, &AppSettings::themeMode, &AppSettings::setThemeMode,
                &AppSettings::themeModeChanged);

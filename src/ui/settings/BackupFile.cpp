@@ -3,6 +3,7 @@
 #include "core/ClipboardItemArrayDecoder.h"
 #include "core/ClipboardItemJson.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QJsonObject>
@@ -127,11 +128,16 @@ void openForReading(QFile& file, const QString& path)
     struct stat info = {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(descriptor);
-        throw BackupFileError("The file is not a regular file.");
+        throw BackupFileError(
+            QCoreApplication::translate("BackupFile", "The file is not a regular file.")
+                .toStdString());
     }
     if (info.st_size > BackupFile::maximumReadBytes) {
         ::close(descriptor);
-        throw BackupFileError("The file is larger than 1 GB, more than a backup can hold.");
+        throw BackupFileError(
+            QCoreApplication::translate(
+                "BackupFile", "The file is larger than 1 GB, more than a backup can hold.")
+                .toStdString());
     }
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);

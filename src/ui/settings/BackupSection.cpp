@@ -21,37 +21,36 @@ constexpr int progressBarWidth = 180;
 BackupSection::BackupSection(AppSettings& settings, ClipboardStore& store,
                              BackupFileChooser& chooser, ConfirmationPrompter& prompter,
                              QWidget* parent)
-    : SettingsSection(QStringLiteral("DATA & BACKUP"),
-                      QStringLiteral("Export, import, and deletion tools"), parent),
+    : SettingsSection(tr("DATA & BACKUP"), tr("Export, import, and deletion tools"), parent),
       m_store(store), m_chooser(chooser), m_prompter(prompter)
 {
     using Role = ThemedActionButton::Role;
 
-    auto* exportButton = new ThemedActionButton(QStringLiteral("Export"), settings);
+    auto* exportButton = new ThemedActionButton(tr("Export"), settings);
     exportButton->setObjectName(QStringLiteral("exportButton"));
-    addRow(QStringLiteral("Export History"), exportButton);
+    addRow(tr("Export History"), exportButton);
     connect(exportButton, &QPushButton::clicked, this, &BackupSection::exportHistory);
 
-    auto* importButton = new ThemedActionButton(QStringLiteral("Import"), settings);
+    auto* importButton = new ThemedActionButton(tr("Import"), settings);
     importButton->setObjectName(QStringLiteral("importButton"));
-    addRow(QStringLiteral("Import History"), importButton);
+    addRow(tr("Import History"), importButton);
     connect(importButton, &QPushButton::clicked, this, &BackupSection::confirmImport);
 
-    auto* clearToday = new ThemedActionButton(QStringLiteral("Delete"), settings, Role::destructive,
-                                              &ThemedActionButton::red);
+    auto* clearToday =
+        new ThemedActionButton(tr("Delete"), settings, Role::destructive, &ThemedActionButton::red);
     clearToday->setObjectName(QStringLiteral("clearTodayButton"));
-    addRow(QStringLiteral("Clear Today"), clearToday);
+    addRow(tr("Clear Today"), clearToday);
     connect(clearToday, &QPushButton::clicked, this,
             [this] { confirmClear(PendingAction::clearToday); });
 
-    auto* clearAll = new ThemedActionButton(QStringLiteral("Delete"), settings, Role::destructive,
-                                            &ThemedActionButton::red);
+    auto* clearAll =
+        new ThemedActionButton(tr("Delete"), settings, Role::destructive, &ThemedActionButton::red);
     clearAll->setObjectName(QStringLiteral("clearAllButton"));
-    addRow(QStringLiteral("Clear All"), clearAll);
+    addRow(tr("Clear All"), clearAll);
     connect(clearAll, &QPushButton::clicked, this,
             [this] { confirmClear(PendingAction::clearAll); });
 
-    addHelpText(QStringLiteral("Clear actions require confirmation to avoid accidental deletion."));
+    addHelpText(tr("Clear actions require confirmation to avoid accidental deletion."));
 
     m_progressBar = new QProgressBar;
     m_progressBar->setObjectName(QStringLiteral("backupProgress"));
@@ -92,9 +91,8 @@ void BackupSection::exportHistory()
         [path](const ClipboardStore::ItemSource& eachItem) {
             BackupFile::writeFrom(path, eachItem);
         },
-        beginOperation(QStringLiteral("Exporting History"),
-                       QStringLiteral("History exported successfully."),
-                       QStringLiteral("Export failed: ")));
+        beginOperation(tr("Exporting History"), tr("History exported successfully."),
+                       tr("Export failed: ")));
 }
 
 void BackupSection::importHistory()
@@ -109,15 +107,13 @@ void BackupSection::importHistory()
         [path](const ClipboardStore::ReadProgress& reportRead) {
             return BackupFile::readItems(path, reportRead);
         },
-        beginOperation(QStringLiteral("Importing History"),
-                       QStringLiteral("History imported successfully."),
-                       QStringLiteral("Import failed: ")),
+        beginOperation(tr("Importing History"), tr("History imported successfully."),
+                       tr("Import failed: ")),
         [self = QPointer<BackupSection>(this)](std::optional<int> percent) {
             if (self) {
                 // Reading the file can be measured, replacing the history cannot.
-                self->m_progressLabel->setText(
-                    percent ? QStringLiteral("Reading Backup %1%").arg(*percent)
-                            : QStringLiteral("Replacing History"));
+                self->m_progressLabel->setText(percent ? tr("Reading Backup %1%").arg(*percent)
+                                                       : tr("Replacing History"));
                 self->showProgress(percent);
             }
         });
@@ -126,11 +122,11 @@ void BackupSection::importHistory()
 void BackupSection::confirmImport()
 {
     const Confirmation question{
-        QStringLiteral("Import History?"),
-        QStringLiteral("Retention Period should match the timeline of your backup file.\n\n"
-                       "Only the selected retention period is displayed in the Data Board.\n\n"
-                       "Remaining data is not shown."),
-        QStringLiteral("Continue"), false};
+        tr("Import History?"),
+        tr("Retention Period should match the timeline of your backup file.\n\n"
+           "Only the selected retention period is displayed in the Data Board.\n\n"
+           "Remaining data is not shown."),
+        tr("Continue"), false};
     if (m_prompter.confirm(window(), question)) {
         importHistory();
     }
@@ -141,25 +137,24 @@ void BackupSection::confirmClear(PendingAction action)
     m_pendingAction = action;
     const bool today = action == PendingAction::clearToday;
     const Confirmation question =
-        today ? Confirmation{QStringLiteral("Delete Today's History?"),
-                             QStringLiteral("This removes only today's clipboard items."),
-                             QStringLiteral("Delete Today"), true}
-              : Confirmation{QStringLiteral("Delete All Clipboard History?"),
-                             QStringLiteral("This removes every clipboard item currently saved."),
-                             QStringLiteral("Delete All"), true};
+        today ? Confirmation{tr("Delete Today's History?"),
+                             tr("This removes only today's clipboard items."), tr("Delete Today"),
+                             true}
+              : Confirmation{tr("Delete All Clipboard History?"),
+                             tr("This removes every clipboard item currently saved."),
+                             tr("Delete All"), true};
     if (!m_prompter.confirm(window(), question)) {
         return;
     }
     // Clearing cannot fail as far as the user is told: the store ignores
     // storage failures and the views show what the database holds.
     if (today) {
-        m_store.clearTodayInBackground(
-            beginOperation(QStringLiteral("Deleting Today's History"),
-                           QStringLiteral("Today's history deleted successfully."), QString()));
+        m_store.clearTodayInBackground(beginOperation(tr("Deleting Today's History"),
+                                                      tr("Today's history deleted successfully."),
+                                                      QString()));
     } else {
-        m_store.clearAllInBackground(beginOperation(QStringLiteral("Deleting History"),
-                                                    QStringLiteral("History deleted successfully."),
-                                                    QString()));
+        m_store.clearAllInBackground(
+            beginOperation(tr("Deleting History"), tr("History deleted successfully."), QString()));
     }
 }
 

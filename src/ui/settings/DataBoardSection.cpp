@@ -11,17 +11,17 @@ using namespace SettingsBinding;
 
 DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& prompter,
                                    QWidget* parent)
-    : SettingsSection(QStringLiteral("DATA BOARD"),
-                      QStringLiteral("Capture behavior, retention, and preview settings"), parent),
+    : SettingsSection(tr("DATA BOARD"), tr("Capture behavior, retention, and preview settings"),
+                      parent),
       m_settings(settings), m_prompter(prompter)
 {
     // Bound to the picker's own selection, not to the setting: a new period
     // takes effect only once the user confirms it.
     m_retentionPicker = makePicker<RetentionPeriod>();
     m_retentionPicker->setObjectName(QStringLiteral("retentionPeriodPicker"));
-    addRow(QStringLiteral("Retention Period"), m_retentionPicker);
-    addHelpText(QStringLiteral("Reducing the retention will immediately wipe off your previous "
-                               "clips. Increasing it only affects future saves."));
+    addRow(tr("Retention Period"), m_retentionPicker);
+    addHelpText(tr("Reducing the retention will immediately wipe off your previous "
+                   "clips. Increasing it only affects future saves."));
     showRetentionSetting();
     // Another screen may change the period; show it here too.
     connect(&m_settings, &AppSettings::retentionPeriodChanged, this,
@@ -31,28 +31,27 @@ DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& 
 
     auto* captureMode = makePicker<CaptureMode>();
     captureMode->setObjectName(QStringLiteral("captureModePicker"));
-    addRow(QStringLiteral("Capture Mode"), captureMode);
+    addRow(tr("Capture Mode"), captureMode);
 
     auto* suppressionWindow = makePicker<DuplicateSuppressionWindow>();
     suppressionWindow->setObjectName(QStringLiteral("duplicateSuppressionWindowPicker"));
-    m_suppressionRow = addRow(QStringLiteral("Suppression Window"), suppressionWindow);
+    m_suppressionRow = addRow(tr("Suppression Window"), suppressionWindow);
     m_suppressionRow->setObjectName(QStringLiteral("suppressionWindowRow"));
-    m_suppressionHelp =
-        addHelpText(QStringLiteral("Repeated identical copies within the selected "
-                                   "time window are ignored. Default: 15 seconds."));
+    m_suppressionHelp = addHelpText(tr("Repeated identical copies within the selected "
+                                       "time window are ignored. Default: 15 seconds."));
     m_suppressionHelp->setObjectName(QStringLiteral("suppressionWindowHelp"));
-    m_everyCopyHelp = addHelpText(
-        QStringLiteral("Deduplication is turned off and every clipboard change is recorded."));
+    m_everyCopyHelp =
+        addHelpText(tr("Deduplication is turned off and every clipboard change is recorded."));
     m_everyCopyHelp->setObjectName(QStringLiteral("recordEveryCopyHelp"));
 
     auto* previewLines = makePicker<PreviewLineCount>();
     previewLines->setObjectName(QStringLiteral("previewLineCountPicker"));
-    addRow(QStringLiteral("Preview Lines"), previewLines);
+    addRow(tr("Preview Lines"), previewLines);
 
     auto* largestItem = makePicker<MaximumItemSize>();
     largestItem->setObjectName(QStringLiteral("maximumItemSizePicker"));
-    addRow(QStringLiteral("Largest Item"), largestItem);
-    addHelpText(QStringLiteral("Copies larger than this are not recorded."));
+    addRow(tr("Largest Item"), largestItem);
+    addHelpText(tr("Copies larger than this are not recorded."));
 
     bindPicker(captureMode, settings, &AppSettings::captureMode, &AppSettings::setCaptureMode,
                &AppSettings::captureModeChanged);
@@ -87,16 +86,16 @@ void DataBoardSection::retentionPicked()
         return;
     }
     const Confirmation question{
-        QStringLiteral("Change Retention Period?"),
-        QStringLiteral("Changing retention period will immediately wipe off your previous clips."),
-        QStringLiteral("Change"), true};
+        tr("Change Retention Period?"),
+        tr("Changing retention period will immediately wipe off your previous clips."),
+        tr("Change"), true};
     if (!m_prompter.confirm(window(), question)) {
         showRetentionSetting();
         return;
     }
     // The store purges on this change; the screen itself deletes nothing.
     m_settings.setRetentionPeriod(chosen);
-    Q_EMIT bannerRequested(QStringLiteral("Retention period updated."), false);
+    Q_EMIT bannerRequested(tr("Retention period updated."), false);
 }
 
 void DataBoardSection::showCaptureModeRows()

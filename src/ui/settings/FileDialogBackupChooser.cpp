@@ -1,5 +1,6 @@
 #include "ui/settings/FileDialogBackupChooser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -61,8 +62,10 @@ QString chosenFile(QFileDialog& dialog)
 QString FileDialogBackupChooser::getSaveFileName(QWidget* parent, const QString& suggestedName)
 {
     QFileDialog dialog(parent);
-    prepare(dialog, QStringLiteral("Export Wrenfold Backup"),
-            QStringLiteral("Creates a backup of your clipboard history."));
+    prepare(dialog,
+            QCoreApplication::translate("FileDialogBackupChooser", "Export Wrenfold Backup"),
+            QCoreApplication::translate("FileDialogBackupChooser",
+                                        "Creates a backup of your clipboard history."));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDirectory(startFolder());
@@ -73,8 +76,11 @@ QString FileDialogBackupChooser::getSaveFileName(QWidget* parent, const QString&
 QString FileDialogBackupChooser::getOpenFileName(QWidget* parent)
 {
     QFileDialog dialog(parent);
-    prepare(dialog, QStringLiteral("Import Wrenfold Backup"),
-            QStringLiteral("Select a Wrenfold backup file to restore your clipboard history."));
+    prepare(dialog,
+            QCoreApplication::translate("FileDialogBackupChooser", "Import Wrenfold Backup"),
+            QCoreApplication::translate(
+                "FileDialogBackupChooser",
+                "Select a Wrenfold backup file to restore your clipboard history."));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(startFolder());

@@ -7,6 +7,7 @@
 #include "ui/settings/ToggleSwitch.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -33,7 +34,8 @@ QWidget* makeShortcutInfo()
     layout->addWidget(keys, 0, Qt::AlignRight);
 
     auto* note = new SecondaryLabel(
-        QStringLiteral(
+        QCoreApplication::translate(
+            "GeneralSection",
             "Opens the menu bar popover even when Wrenfold is running in the background."),
         info);
     note->setFont(SettingsFonts::caption());
@@ -48,40 +50,39 @@ QWidget* makeShortcutInfo()
 } // namespace
 
 GeneralSection::GeneralSection(AppSettings& settings, QWidget* parent)
-    : SettingsSection(QStringLiteral("GENERAL"),
-                      QStringLiteral("Launch behavior and quick access options"), parent)
+    : SettingsSection(tr("GENERAL"), tr("Launch behavior and quick access options"), parent)
 {
     using namespace SettingsBinding;
 
     auto* launchAtLogin = makeToggle("launchAtLoginToggle");
-    addRow(QStringLiteral("Launch at Login"), launchAtLogin);
+    addRow(tr("Launch at Login"), launchAtLogin);
     bindToggle(launchAtLogin, settings, &AppSettings::launchAtLogin, &AppSettings::setLaunchAtLogin,
                &AppSettings::launchAtLoginChanged);
 
     auto* startMonitoring = makeToggle("startMonitoringImmediatelyToggle");
-    addRow(QStringLiteral("Start Monitoring Immediately"), startMonitoring);
+    addRow(tr("Start Monitoring Immediately"), startMonitoring);
     bindToggle(startMonitoring, settings, &AppSettings::startMonitoringImmediately,
                &AppSettings::setStartMonitoringImmediately,
                &AppSettings::startMonitoringImmediatelyChanged);
 
     auto* showDockIcon = makeToggle("showDockIconToggle");
-    addRow(QStringLiteral("Show Dock Icon"), showDockIcon);
+    addRow(tr("Show Dock Icon"), showDockIcon);
     bindToggle(showDockIcon, settings, &AppSettings::showDockIcon, &AppSettings::setShowDockIcon,
                &AppSettings::showDockIconChanged);
 
-    addRow(QStringLiteral("Global Shortcut"), makeShortcutInfo());
+    addRow(tr("Global Shortcut"), makeShortcutInfo());
 
     auto* pasteAfterChoosing = makeToggle("pasteAfterChoosingToggle");
-    addRow(QStringLiteral("Paste After Choosing"), pasteAfterChoosing);
+    addRow(tr("Paste After Choosing"), pasteAfterChoosing);
     bindToggle(pasteAfterChoosing, settings, &AppSettings::pasteAfterChoosing,
                &AppSettings::setPasteAfterChoosing, &AppSettings::pasteAfterChoosingChanged);
 
     auto* pasteKeys = makePicker<PasteKeys>();
     pasteKeys->setObjectName(QStringLiteral("pasteKeysPicker"));
-    addRow(QStringLiteral("Paste Keys"), pasteKeys);
-    addHelpText(QStringLiteral(
-        "Sent to the window in front after Shift+Enter or Shift+click in the popover, and after "
-        "every choice with Paste After Choosing. Terminals paste with Ctrl+Shift+V."));
+    addRow(tr("Paste Keys"), pasteKeys);
+    addHelpText(
+        tr("Sent to the window in front after Shift+Enter or Shift+click in the popover, and after "
+           "every choice with Paste After Choosing. Terminals paste with Ctrl+Shift+V."));
     bindPicker(pasteKeys, settings, &AppSettings::pasteKeys, &AppSettings::setPasteKeys,
                &AppSettings::pasteKeysChanged);
 }

@@ -1,5 +1,6 @@
 #include "ui/settings/MessageBoxPrompter.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,7 +25,8 @@ bool MessageBoxPrompter::confirm(QWidget* parent, const Confirmation& question)
     QPushButton* confirmButton =
         box.addButton(question.confirmText, question.isDestructive ? QMessageBox::DestructiveRole
                                                                    : QMessageBox::AcceptRole);
-    QPushButton* cancelButton = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancelButton = box.addButton(
+        QCoreApplication::translate("MessageBoxPrompter", "Cancel"), QMessageBox::RejectRole);
     box.setEscapeButton(cancelButton);
     // Enter must not delete history by accident.
     box.setDefaultButton(question.isDestructive ? cancelButton : confirmButton);

@@ -4,6 +4,7 @@
 #include "ui/settings/SecondaryLabel.h"
 #include "ui/settings/SettingsFonts.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,6 +119,14 @@ QWidget* SettingsSection::addRow(const QString& label, QWidget* control)
     layout->addWidget(labelWidget, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     control->setParent(row);
+    // A control is known by its row's label; a button keeps its own word
+    // ("Delete") as its name and takes the label as its description.
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button != nullptr && !button->text().isEmpty()) {
+        control->setAccessibleDescription(label);
+    } else if (control->accessibleName().isEmpty()) {
+        control->setAccessibleName(label);
+    }
     layout->addWidget(control, 0, Qt::AlignVCenter);
     m_rows->addWidget(row);
     return row;

@@ -85,13 +85,12 @@ QWidget* SettingsView::makeHeader()
     layout->setContentsMargins(0, 0, 0, 4);
     layout->setSpacing(6);
 
-    auto* title = new QLabel(QStringLiteral("Settings"), header);
+    auto* title = new QLabel(tr("Settings"), header);
     title->setFont(SettingsFonts::largeTitle());
     layout->addWidget(title);
 
     auto* subtitle = new SecondaryLabel(
-        QStringLiteral("Control clipboard capture, appearance, launch behavior, and backups."),
-        header);
+        tr("Control clipboard capture, appearance, launch behavior, and backups."), header);
     subtitle->setFont(SettingsFonts::font(14, QFont::Medium));
     subtitle->setWordWrap(true);
     layout->addWidget(subtitle);

@@ -12,7 +12,7 @@ SettingsWindow::SettingsWindow(const SettingsViewServices& services, QWidget* pa
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("settingsWindow"));
-    setWindowTitle(QStringLiteral("Wrenfold Settings"));
+    setWindowTitle(tr("Wrenfold Settings"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

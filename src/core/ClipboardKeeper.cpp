@@ -1,0 +1,12 @@
+#include "core/ClipboardKeeper.h"
+
+#include "core/Pasteboard.h"
+
+bool ClipboardKeeper::restore()
+{
+    if (!m_text) {
+        return false;
+    }
+    m_pasteboard.clearAndWriteText(*m_text);
+    return true;
+}
