@@ -19,13 +19,13 @@
 
 namespace {
 
-// The program lives in libexec/wrenfold beside the command's own folder.
+// The program is libexec/wrenfold beside the command's own folder.
 std::string programPath()
 {
     char self[PATH_MAX];
     const ssize_t size = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
     const std::string command = size > 0 ? std::string(self, size_t(size)) : std::string("./");
-    return command.substr(0, command.find_last_of('/') + 1) + "../libexec/wrenfold/wrenfold";
+    return command.substr(0, command.find_last_of('/') + 1) + "../libexec/wrenfold";
 }
 
 // One attempt, with no waiting: a program that is still starting, or a

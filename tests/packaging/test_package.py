@@ -25,7 +25,7 @@ LANGUAGES = ["de", "fr"]
 
 EXPECTED_FILES = {
     "usr/bin/wrenfold": "0755",
-    "usr/libexec/wrenfold/wrenfold": "0755",
+    "usr/libexec/wrenfold": "0755",
     DESKTOP_ENTRY: "0644",
     "usr/share/doc/wrenfold/changelog.gz": "0644",
     "usr/share/doc/wrenfold/copyright": "0644",
