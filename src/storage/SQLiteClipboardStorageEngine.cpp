@@ -133,6 +133,18 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadRecentItems(int limit)
                             {shownLength(), SQLiteValue::integer(limit)});
 }
 
+QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItemsFrom(double createdAt,
+                                                                 const QSet<QUuid>& held, int limit)
+{
+    QList<SQLiteValue> params{shownLength(), SQLiteValue::real(createdAt)};
+    params.append(idParameters(held));
+    params.append(SQLiteValue::integer(limit));
+    return executeItemQuery(shownColumns + QStringLiteral("WHERE created_at <= ? AND id NOT IN (") +
+                                parameterMarks(held.size()) +
+                                QStringLiteral(")\nORDER BY created_at DESC\nLIMIT ?"),
+                            params);
+}
+
 std::optional<QString> SQLiteClipboardStorageEngine::loadContent(const QUuid& id)
 {
     const QList<SQLiteRow> rows =
@@ -173,9 +185,9 @@ void SQLiteClipboardStorageEngine::deleteItems(const QSet<QUuid>& ids)
 {
     if (ids.isEmpty())
         return;
-    m_db.executeUpdate(QStringLiteral("DELETE FROM clipboard_items WHERE id IN (") +
-                           parameterMarks(ids.size()) + u')',
-                       idParameters(ids));
+    executeDelete(QStringLiteral("DELETE FROM clipboard_items WHERE id IN (") +
+                      parameterMarks(ids.size()) + QStringLiteral(")\nRETURNING id, created_at"),
+                  idParameters(ids));
 }
 
 void SQLiteClipboardStorageEngine::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
@@ -264,18 +276,38 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
     const double present = m_clock.now();
     const QDateTime presentDateTime = now();
     const QDateTime cutoff = presentDateTime.addDays(-retentionDays);
-    m_lastPurgeCount = -1;
     if (!cutoff.isValid()) {
-        m_lastPurgeCount = 0;
+        m_lastRemoved = HistoryChange::Removed();
         return;
     }
     // The calendar step is taken on whole milliseconds and applied to the exact
     // present, so the cut-off keeps the present's finer fraction.
     const double cutoffSeconds =
         present + double(cutoff.toMSecsSinceEpoch() - presentDateTime.toMSecsSinceEpoch()) / 1000.0;
-    m_db.executeUpdate(QStringLiteral("DELETE FROM clipboard_items WHERE created_at < ?"),
-                       {SQLiteValue::real(cutoffSeconds)});
-    m_lastPurgeCount = m_db.changes();
+    executeDelete(QStringLiteral("DELETE FROM clipboard_items WHERE created_at < ?\n"
+                                 "RETURNING id, created_at"),
+                  {SQLiteValue::real(cutoffSeconds)});
+}
+
+void SQLiteClipboardStorageEngine::executeDelete(const QString& sql,
+                                                 const QList<SQLiteValue>& params)
+{
+    m_lastRemoved.reset();
+    // The ids that went, so that the lists can follow without reading again;
+    // a row whose id is no UUID was in no list.
+    HistoryChange::Removed removed;
+    m_db.visitRows(sql, params, [&](const SQLiteRow& row) {
+        const std::optional<QString> idText = row.text(QStringLiteral("id"));
+        if (const std::optional<QUuid> id =
+                idText ? ClipboardItem::idFromText(*idText) : std::nullopt)
+            removed.insert(*id, row.doubleValue(QStringLiteral("created_at")));
+    });
+    m_lastRemoved = std::move(removed);
+}
+
+void SQLiteClipboardStorageEngine::waitForLocksUpTo(int milliseconds)
+{
+    m_db.setBusyTimeout(milliseconds);
 }
 
 void SQLiteClipboardStorageEngine::releaseMemory()

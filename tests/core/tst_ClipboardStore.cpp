@@ -462,21 +462,19 @@ void TestClipboardStore::operationsRefreshOrDoNothing_data()
     QTest::addColumn<QStringList>("expectedSignals");
 
     const QList<Operation> none;
+    // What a change did is followed in memory, without reading the list again.
     QTest::newRow("delete ids") << StoreAction::deleteKept
-                                << QList<Operation>{Operation::deleteItems,
-                                                    Operation::loadRecentItems}
-                                << QStringList{"new"} << oneRefresh;
+                                << QList<Operation>{Operation::deleteItems} << QStringList{"new"}
+                                << oneRefresh;
     QTest::newRow("delete no ids")
         << StoreAction::deleteNothing << none << QStringList{"new", "kept"} << QStringList{};
     QTest::newRow("mark ids") << StoreAction::markKept
-                              << QList<Operation>{Operation::updateSensitivity,
-                                                  Operation::loadRecentItems}
+                              << QList<Operation>{Operation::updateSensitivity}
                               << QStringList{"new", "kept"} << oneRefresh;
     QTest::newRow("mark no ids") << StoreAction::markNothing << none << QStringList{"new", "kept"}
                                  << QStringList{};
     QTest::newRow("mark one id") << StoreAction::markOne
-                                 << QList<Operation>{Operation::updateSensitivity,
-                                                     Operation::loadRecentItems}
+                                 << QList<Operation>{Operation::updateSensitivity}
                                  << QStringList{"new", "kept"} << oneRefresh;
     QTest::newRow("clear today") << StoreAction::clearToday
                                  << QList<Operation>{Operation::clearItemsForToday,
@@ -487,8 +485,7 @@ void TestClipboardStore::operationsRefreshOrDoNothing_data()
                                                    Operation::loadRecentItems}
                                << QStringList{} << oneRefresh;
     QTest::newRow("capture") << StoreAction::copyAnother
-                             << QList<Operation>{Operation::insert, Operation::purgeExpiredItems,
-                                                 Operation::loadRecentItems}
+                             << QList<Operation>{Operation::insert, Operation::purgeExpiredItems}
                              << QStringList{"another", "new", "kept"} << oneRefresh;
 }
 
@@ -592,12 +589,13 @@ void TestClipboardStore::failedRefreshEmptiesItemsUntilTheNextGoodOne()
     SignalLog log(fixture.store());
 
     fixture.engine().failOn(Operation::loadRecentItems);
-    fixture.store().deleteItems({QUuid::createUuid()});
+    fixture.settings().setRetentionPeriod(RetentionPeriod::oneWeek);
     QVERIFY(fixture.store().items().isEmpty());
     QCOMPARE(log.events, oneRefresh);
 
+    // The next change reads what the list lacks.
     fixture.engine().failNothing();
-    fixture.store().updateSensitivity(QUuid::createUuid(), true);
+    fixture.store().deleteItems({QUuid::createUuid()});
     QCOMPARE(contents(fixture.store().items()), QStringList{"stored"});
 }
 

@@ -261,18 +261,21 @@ void TestClipboardStoreOnDisk::eachChangeSaysWhatItChanged()
     QVERIFY(!store.lastChange().needsFullReload);
     QVERIFY(store.lastChange().removed.isEmpty());
 
-    const QSet<QUuid> removed{store.items().value(0).id};
-    store.deleteItems(removed);
+    const ClipboardItem deleted = store.items().value(0);
+    store.deleteItems({deleted.id, QUuid::createUuid()});
     QVERIFY(!store.lastChange().needsFullReload);
     QVERIFY(store.lastChange().added.isEmpty());
-    QCOMPARE(store.lastChange().removed, removed);
+    // Only what went, with its time, so that a view knows its day unread.
+    QCOMPARE(store.lastChange().removed, (HistoryChange::Removed{{deleted.id, deleted.createdAt}}));
 
-    // A copy whose purge deletes the older item cannot be followed item by item.
+    // A copy whose purge deletes the older item is followed as that deletion.
     fixture.clock().advance(2 * day);
     fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("after two days"));
     store.pollClipboard();
     QCOMPARE(contents(store.items()), QStringList{"after two days"});
-    QVERIFY(store.lastChange().needsFullReload);
+    QVERIFY(!store.lastChange().needsFullReload);
+    QCOMPARE(contents(store.lastChange().added), QStringList{"after two days"});
+    QCOMPARE(store.lastChange().removed, (HistoryChange::Removed{{older.id, older.createdAt}}));
 
     const QUuid marked = store.items().value(0).id;
     store.updateSensitivity(marked, true);
