@@ -68,6 +68,10 @@ private:
     // The six schema statements in one transaction, upgrading older layouts.
     void createSchema();
     QList<ClipboardItem> executeItemQuery(const QString& sql, const QList<SQLiteValue>& params);
+    // Items as lists show them, from the rows that `clauses` (WHERE, ORDER BY,
+    // LIMIT) choose, reading only the start of each text.
+    QList<ClipboardItem> executeStartQuery(const QString& clauses,
+                                           const QList<SQLiteValue>& params);
     // Runs a DELETE ... RETURNING id, created_at and keeps what it deleted.
     void executeDelete(const QString& sql, const QList<SQLiteValue>& params);
     static std::optional<DayRange> dayRange(const QDateTime& date);

@@ -1,10 +1,14 @@
 #include "FakeStoreFixture.h"
+#include "MemorySettings.h"
 #include "StdoutCapture.h"
 #include "core/ClipboardStore.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -100,6 +104,12 @@ private Q_SLOTS:
     void refusedCapturesWaitAndAreSavedInOrder();
     void copiesOverTheLargestItemAreNotRecorded_data();
     void copiesOverTheLargestItemAreNotRecorded();
+    void changesAreFollowedWithoutReadingTheListAgain();
+    void clearsDropTheCopiesThatWait_data();
+    void clearsDropTheCopiesThatWait();
+    void editsDuringABulkJobAreCarriedOutAfterIt_data();
+    void editsDuringABulkJobAreCarriedOutAfterIt();
+    void copiesThatCannotBeSavedAtQuitAreRecordedAtTheNextStart();
 };
 
 void TestClipboardStore::duplicateRule_data()
@@ -690,6 +700,176 @@ void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded()
     fixture.clock().advance(1);
     copyAndPoll(fixture, QStringLiteral("small"));
     QCOMPARE(fixture.store().items().first().content, QStringLiteral("small"));
+}
+
+void TestClipboardStore::changesAreFollowedWithoutReadingTheListAgain()
+{
+    // 250 items a minute apart on "1 Week" retention, the oldest about to expire.
+    FakeStoreFixture::FakeOptions options = at(start, {{"retentionPeriod", 7}});
+    const double oldest = start - 7 * day + 30;
+    for (int i = 0; i < 250; ++i) {
+        options.rows.append(ClipboardItem::create(QString::number(i), oldest + i * 60));
+    }
+    FakeStoreFixture fixture(options);
+    ClipboardStore& store = fixture.store();
+    QCOMPARE(store.items().size(), 200);
+    fixture.engine().clearCalls();
+
+    fixture.clock().advance(60);
+    store.add(QStringLiteral("new"));
+    QCOMPARE(fixture.engine().calls(),
+             (QList<Operation>{Operation::insert, Operation::purgeExpiredItems}));
+    QCOMPARE(store.lastChange().removed.keys(), QList<QUuid>{options.rows.first().id});
+    QCOMPARE(store.items().size(), 200);
+    QCOMPARE(store.items().first().content, QStringLiteral("new"));
+    QCOMPARE(store.items().last().content, QStringLiteral("51"));
+
+    // A delete within the list reads only the item that moves up into it.
+    fixture.engine().clearCalls();
+    store.deleteItems({store.items().at(1).id, store.items().at(2).id});
+    QCOMPARE(fixture.engine().calls(),
+             (QList<Operation>{Operation::deleteItems, Operation::loadItemsFrom}));
+    QCOMPARE(store.items(), store.recentItems(200));
+
+    fixture.engine().clearCalls();
+    store.updateSensitivity(store.items().at(5).id, true);
+    QCOMPARE(fixture.engine().calls(), QList<Operation>{Operation::updateSensitivity});
+    QCOMPARE(store.items(), store.recentItems(200));
+}
+
+void TestClipboardStore::clearsDropTheCopiesThatWait_data()
+{
+    QTest::addColumn<StoreAction>("clear");
+    QTest::addColumn<bool>("inBackground");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("clear all") << StoreAction::clearAll << false << QStringList{"after"};
+    QTest::newRow("clear all in the background")
+        << StoreAction::clearAll << true << QStringList{"after"};
+    QTest::newRow("clear today") << StoreAction::clearToday << false
+                                 << QStringList{"yesterday", "after"};
+    QTest::newRow("clear today in the background")
+        << StoreAction::clearToday << true << QStringList{"yesterday", "after"};
+}
+
+// A secret copied while the disk was full must not come back after the
+// history was deleted.
+void TestClipboardStore::clearsDropTheCopiesThatWait()
+{
+    QFETCH(StoreAction, clear);
+    QFETCH(bool, inBackground);
+    QFETCH(QStringList, stored);
+
+    const double evening = QDateTime(QDate(2024, 3, 5), QTime(22, 0)).toSecsSinceEpoch();
+    FakeStoreFixture fixture(at(evening));
+    ClipboardStore& store = fixture.store();
+    fixture.engine().failOn(Operation::insert, QStringLiteral("database or disk is full"));
+    copyAndPoll(fixture, QStringLiteral("yesterday"));
+    fixture.clock().advance(12 * 3600);
+    copyAndPoll(fixture, QStringLiteral("secret of today"));
+    QCOMPARE(store.pendingWriteCount(), 2);
+    fixture.engine().failNothing();
+
+    if (inBackground) {
+        const ClipboardStore::BulkFinished finished = [](const std::optional<QString>&) {
+        };
+        if (clear == StoreAction::clearAll) {
+            store.clearAllInBackground(finished);
+        } else {
+            store.clearTodayInBackground(finished);
+        }
+        QTRY_VERIFY(!store.isBulkOperationRunning());
+    } else {
+        perform(clear, fixture);
+    }
+    fixture.clock().advance(1);
+    copyAndPoll(fixture, QStringLiteral("after"));
+
+    QCOMPARE(contents(fixture.engine().rows()), stored);
+    QCOMPARE(store.pendingWriteCount(), 0);
+}
+
+void TestClipboardStore::editsDuringABulkJobAreCarriedOutAfterIt_data()
+{
+    QTest::addColumn<StoreAction>("action");
+    QTest::addColumn<Operation>("operation");
+
+    QTest::newRow("delete") << StoreAction::deleteKept << Operation::deleteItems;
+    QTest::newRow("mask") << StoreAction::markKept << Operation::updateSensitivity;
+    QTest::newRow("clear today") << StoreAction::clearToday << Operation::clearItemsForToday;
+}
+
+void TestClipboardStore::editsDuringABulkJobAreCarriedOutAfterIt()
+{
+    QFETCH(StoreAction, action);
+    QFETCH(Operation, operation);
+
+    FakeStoreFixture fixture(twoItemHistory());
+    ClipboardStore& store = fixture.store();
+    std::optional<QString> exported;
+    store.exportAllItemsInBackground([](const ClipboardStore::ItemSource&) {},
+                                     [&](const std::optional<QString>& failure) {
+                                         exported = failure.value_or(QStringLiteral("done"));
+                                     });
+    QVERIFY(store.isBulkOperationRunning());
+    fixture.engine().clearCalls();
+
+    perform(action, fixture);
+    QCOMPARE(fixture.engine().callCount(operation), 0);
+
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+    QCOMPARE(exported, std::optional<QString>(QStringLiteral("done")));
+    QCOMPARE(fixture.engine().callCount(operation), 1);
+    QCOMPARE(store.items(), store.recentItems(200));
+}
+
+void TestClipboardStore::copiesThatCannotBeSavedAtQuitAreRecordedAtTheNextStart()
+{
+    QTemporaryDir root;
+    const ClipboardStorePaths paths = ClipboardStorePaths::inDataFolder(root.path());
+    MemorySettings settings({{"startMonitoringImmediately", false}});
+    FakePasteboard pasteboard;
+    ManualClock clock(start);
+    QList<ClipboardItem> rows;
+    const QString locked = QStringLiteral("database is locked");
+    const auto openWith = [&](bool failing) {
+        return [&, failing](const QString&, const std::optional<QString>&) {
+            auto engine = std::make_unique<FakeStorageEngine>(clock, rows);
+            if (failing) {
+                engine->failOn(Operation::insert, locked);
+            }
+            return std::unique_ptr<ClipboardStorageEngine>(std::move(engine));
+        };
+    };
+
+    StdoutCapture quitting;
+    {
+        ClipboardStore store(settings.settings(), pasteboard, clock, paths, openWith(true));
+        store.add(QStringLiteral("first"));
+        clock.advance(0.25);
+        store.add(QStringLiteral("second"));
+        QCOMPARE(store.pendingWriteCount(), 2);
+    }
+    const QString file = QDir(paths.supportFolder).filePath(QStringLiteral("unsaved-copies.jsonl"));
+    QCOMPARE(quitting.finish(),
+             QStringLiteral("[Wrenfold] Kept 2 copies that could not be saved (database is "
+                            "locked) in %1, to be recorded at the next start\n")
+                 .arg(file));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(file) & (others | QFile::ReadOwner | QFile::WriteOwner),
+             QFile::ReadOwner | QFile::WriteOwner);
+
+    StdoutCapture starting;
+    clock.advance(60);
+    ClipboardStore store(settings.settings(), pasteboard, clock, paths, openWith(false));
+    QCOMPARE(starting.finish(),
+             QStringLiteral("[Wrenfold] Recorded 2 copies kept from the last run\n"));
+    const QList<ClipboardItem> recorded = store.recentItems(10);
+    QCOMPARE(contents(recorded), (QStringList{"second", "first"}));
+    QCOMPARE(recorded.at(0).createdAt, start + 0.25);
+    QCOMPARE(recorded.at(1).createdAt, start);
+    QVERIFY(!QFile::exists(file));
 }
 
 #include "tst_ClipboardStore.moc"

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <future>
 #include <sys/stat.h>
 
 namespace {
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void searchMatchesBeyondTheShownStart_data();
     void searchMatchesBeyondTheShownStart();
     void longCopiesAreWrittenOffTheEventLoop();
+    void aCopyLargerThanTheOldQueueBoundMadeDuringAnImportIsStored();
+    void quittingWaitsForAnotherProgramsLock();
 };
 
 void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly_data()
@@ -387,6 +391,69 @@ void TestClipboardStoreOnDisk::longCopiesAreWrittenOffTheEventLoop()
     QCOMPARE(store.items(), store.recentItems(10));
     QCOMPARE(store.recentItems(10).at(1).createdAt, start);
     QCOMPARE(store.withFullContent(store.items().at(1))->content, text);
+}
+
+// 34 million characters took more than the 64 MB the waiting queue once
+// allowed at two bytes a character.
+void TestClipboardStoreOnDisk::aCopyLargerThanTheOldQueueBoundMadeDuringAnImportIsStored()
+{
+    TestStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    const QString text =
+        QStringLiteral("big ") + QString(34'000'000, u'x') + QStringLiteral(" end");
+    std::promise<void> copied;
+    std::shared_future<void> copiedSoon = copied.get_future().share();
+    std::optional<QString> imported;
+    store.replaceAllItemsInBackground(
+        [copiedSoon](const ClipboardStore::ReadProgress&) {
+            copiedSoon.wait();
+            return QList<ClipboardItem>{ClipboardItem::create(QStringLiteral("imported"), start)};
+        },
+        [&](const std::optional<QString>& failure) {
+            imported = failure.value_or(QStringLiteral("done"));
+        });
+
+    fixture.clock().advance(1);
+    store.add(text);
+    copied.set_value();
+    QCOMPARE(store.pendingWriteCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(store.totalItemCount(), 2, 30'000);
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+
+    QCOMPARE(imported, std::optional<QString>(QStringLiteral("done")));
+    const ClipboardItem listed = store.items().value(0);
+    QCOMPARE(listed.createdAt, start + 1);
+    const std::optional<ClipboardItem> stored = store.withFullContent(listed);
+    QVERIFY(stored && stored->content == text);
+    // Copying it again within the duplicate window is suppressed: it was kept.
+    store.add(text);
+    QCOMPARE(store.pendingWriteCount(), 0);
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+    QCOMPARE(store.totalItemCount(), 2);
+}
+
+void TestClipboardStoreOnDisk::quittingWaitsForAnotherProgramsLock()
+{
+    TestStoreFixture fixture(at(start));
+    SQLiteDatabase shell(fixture.databasePath());
+    shell.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    fixture.store().add(QStringLiteral("copied while locked"));
+    QCOMPARE(fixture.store().pendingWriteCount(), 1);
+
+    // The other program ends its transaction a moment after the quit began:
+    // well within the wait at quit, far beyond one statement's usual wait.
+    QThread* releasing = QThread::create([&shell] {
+        QThread::msleep(3 * SQLiteDatabase::busyTimeoutMs);
+        shell.execute(QStringLiteral("COMMIT"));
+    });
+    releasing->start();
+    ClipboardStore& reopened = fixture.reopen();
+    releasing->wait();
+    delete releasing;
+
+    QCOMPARE(contents(reopened.recentItems(10)), QStringList{"copied while locked"});
+    QVERIFY(!QFile::exists(
+        QDir(fixture.paths().supportFolder).filePath(QStringLiteral("unsaved-copies.jsonl"))));
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStoreOnDisk)
