@@ -54,7 +54,9 @@ bool BulkJobRunner::hasWorker()
 void BulkJobRunner::run(Job job, Finished finished)
 {
     hasWorker();
-    if (++m_running == 1) {
+    ++m_running;
+    if (!m_announcedRunning) {
+        m_announcedRunning = true;
         Q_EMIT runningChanged(true);
     }
     if (!m_worker) {
@@ -82,6 +84,7 @@ void BulkJobRunner::stop()
 {
     m_worker.reset();
     m_running = 0;
+    m_announcedRunning = false;
     m_idleSteps.clear();
 }
 
@@ -97,6 +100,7 @@ void BulkJobRunner::finish(const BulkOutcome& outcome, const Finished& finished)
         m_idleSteps.takeFirst()();
     }
     if (m_running == 0) {
+        m_announcedRunning = false;
         Q_EMIT runningChanged(false);
     }
 }

@@ -64,5 +64,8 @@ private:
     std::unique_ptr<BulkHistoryWorker> m_worker;
     bool m_workerTried = false;
     int m_running = 0;
+    // runningChanged(true) was the last said: a job started by a step after
+    // the last job does not say it again.
+    bool m_announcedRunning = false;
     QList<std::function<void()>> m_idleSteps;
 };

@@ -65,6 +65,8 @@ const char* operationName(FakeStorageEngine::Operation operation)
         return "totalItemCount";
     case Operation::purgeExpiredItems:
         return "purgeExpiredItems";
+    case Operation::openWorkerConnection:
+        return "openWorkerConnection";
     }
     return "unknown";
 }
@@ -244,6 +246,12 @@ void FakeStorageEngine::purgeExpiredItems(int retentionDays)
     enter(Operation::purgeExpiredItems);
     const double cutoff = seconds(localTime(m_clock.now()).addDays(-retentionDays));
     removeRows([&](const ClipboardItem& row) { return row.createdAt < cutoff; });
+}
+
+std::unique_ptr<ClipboardStorageEngine> FakeStorageEngine::openWorkerConnection()
+{
+    enter(Operation::openWorkerConnection);
+    return nullptr;
 }
 
 void FakeStorageEngine::removeRows(const std::function<bool(const ClipboardItem&)>& remove)

@@ -33,6 +33,7 @@ public:
         itemCount,
         totalItemCount,
         purgeExpiredItems,
+        openWorkerConnection,
     };
 
     // `clock` gives "now" for the purge and for clearing today; it must outlive
@@ -57,6 +58,8 @@ public:
     qint64 storageSizeBytes() const override { return m_storageSizeBytes; }
     void purgeExpiredItems(int retentionDays) override;
     std::optional<HistoryChange::Removed> lastRemoved() const override { return m_lastRemoved; }
+    // None: jobs run in place. Failing, it throws as a connection that cannot be opened.
+    std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() override;
 
     // From now on `operation` throws StorageError (with failureText()) and
     // changes nothing; failNothing() undoes every such order.

@@ -37,7 +37,7 @@ struct Setup
         QList<ClipboardItem> history;
         history.reserve(itemCount);
         for (int i = 0; i < itemCount; ++i) {
-            history.append(store.makeItem(texts[i], week - 30.0 - spacing * i, i % 20 == 0));
+            history.append(store.makeItem(texts[i], week - spacing / 2 - spacing * i, i % 20 == 0));
         }
         store.seed(history);
         view = makeView();
