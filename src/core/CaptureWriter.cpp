@@ -128,13 +128,21 @@ void CaptureWriter::flushAfterJobs()
 void CaptureWriter::writeInBackground(const QList<ClipboardItem>& items)
 {
     m_writing.append(items);
+    QList<QUuid> ids;
+    for (const ClipboardItem& item : items) {
+        ids.append(item.id);
+    }
+    // The job lets go of the texts as soon as they are written, so that a long
+    // one is freed before the list shows it, not whenever the job is destroyed.
+    auto texts = std::make_shared<QList<ClipboardItem>>(items);
     const int days = retentionDays();
     m_runner.run(
-        [items, days](ClipboardStorageEngine& engine) {
+        [texts, days](ClipboardStorageEngine& engine) {
+            const QList<ClipboardItem> writing = std::exchange(*texts, {});
             BulkOutcome outcome;
             qsizetype written = 0;
             try {
-                for (const ClipboardItem& item : items) {
+                for (const ClipboardItem& item : writing) {
                     engine.insert(item);
                     ++written;
                 }
@@ -143,21 +151,19 @@ void CaptureWriter::writeInBackground(const QList<ClipboardItem>& items)
             } catch (const std::bad_alloc&) {
                 outcome.failure = QStringLiteral("Not enough memory.");
             }
-            outcome.unsaved = items.mid(written);
+            outcome.unsaved = writing.mid(written);
             if (written > 0) {
                 outcome.changedHistory = true;
                 outcome.change =
-                    RetentionPurge::run(engine, days, shownParts(items.first(written)));
+                    RetentionPurge::run(engine, days, shownParts(writing.first(written)));
             }
             engine.releaseMemory();
-            FreedMemory::release();
             return outcome;
         },
-        [this, items](const BulkOutcome& outcome) { backgroundWriteFinished(items, outcome); });
+        [this, ids](const BulkOutcome& outcome) { backgroundWriteFinished(ids, outcome); });
 }
 
-void CaptureWriter::backgroundWriteFinished(const QList<ClipboardItem>& items,
-                                            const BulkOutcome& outcome)
+void CaptureWriter::backgroundWriteFinished(const QList<QUuid>& ids, const BulkOutcome& outcome)
 {
     // What a clear dropped meanwhile is no longer among those being written.
     QList<ClipboardItem> unsaved;
@@ -167,12 +173,20 @@ void CaptureWriter::backgroundWriteFinished(const QList<ClipboardItem>& items,
             unsaved.append(item);
         }
     }
-    QSet<QUuid> handled;
-    for (const ClipboardItem& item : items) {
-        handled.insert(item.id);
-    }
-    m_writing.removeIf([&](const ClipboardItem& item) { return handled.contains(item.id); });
-    noteWritten(items.first(items.size() - outcome.unsaved.size()));
+    const QSet<QUuid> handled(ids.begin(), ids.end());
+    QList<ClipboardItem> written;
+    m_writing.removeIf([&](const ClipboardItem& item) {
+        if (!handled.contains(item.id)) {
+            return false;
+        }
+        written.append(item);
+        return true;
+    });
+    noteWritten(written.first(std::max<qsizetype>(0, written.size() - outcome.unsaved.size())));
+    // The long texts are freed now, on this thread; their memory is given back
+    // off it.
+    written.clear();
+    FreedMemory::releaseInBackground();
 
     if (!unsaved.isEmpty()) {
         // Captured before every copy that waits now: they stay in front.

@@ -69,7 +69,7 @@ private:
     void flushWaiting();
     void flushAfterJobs();
     void writeInBackground(const QList<ClipboardItem>& items);
-    void backgroundWriteFinished(const QList<ClipboardItem>& items, const BulkOutcome& outcome);
+    void backgroundWriteFinished(const QList<QUuid>& ids, const BulkOutcome& outcome);
     void noteWritten(const QList<ClipboardItem>& items);
     void scheduleRetry();
     void retry();
