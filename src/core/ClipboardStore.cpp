@@ -4,6 +4,7 @@
 #include "core/ClipboardStorageEngine.h"
 #include "core/Clock.h"
 #include "core/FreedMemory.h"
+#include "core/HistoryJobs.h"
 #include "core/Pasteboard.h"
 #include "core/RetentionPurge.h"
 #include "core/SearchRule.h"
@@ -13,7 +14,6 @@
 #include "settings/Subscribe.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -80,26 +80,10 @@ template <typename Write> bool absorbFailure(Write write)
     }
 }
 
-// The shortest time between two progress reports of a background import.
-constexpr qint64 progressIntervalMs = 100;
-
-// Newest first; items with equal times keep their given order.
-void sortNewestFirst(QList<ClipboardItem>& items)
-{
-    std::stable_sort(
-        items.begin(), items.end(),
-        [](const ClipboardItem& a, const ClipboardItem& b) { return a.createdAt > b.createdAt; });
-}
-
 qsizetype cutItemCount(const QList<ClipboardItem>& items)
 {
     return std::count_if(items.begin(), items.end(),
                          [](const ClipboardItem& item) { return item.isContentCut; });
-}
-
-QString describe(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -353,7 +337,7 @@ void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
 {
     m_bulkJobs->whenIdle([this, items] {
         QList<ClipboardItem> newestFirst = items;
-        sortNewestFirst(newestFirst);
+        HistoryJobs::sortNewestFirst(newestFirst);
         absorbFailure([&] { m_storageEngine->replaceAllItems(newestFirst); });
         absorbFailure([&] { m_storageEngine->purgeExpiredItems(retentionDays()); });
         refreshItems();
@@ -364,83 +348,35 @@ void ClipboardStore::replaceAllItemsInBackground(
     std::function<QList<ClipboardItem>(const ReadProgress& reportRead)> loadItems,
     BulkFinished finished, BulkProgress progress)
 {
-    const int days = retentionDays();
     // The worker is stopped before the store goes, so `this` outlives the job;
     // events still queued for it then are dropped with it.
-    const auto post = [this, progress = std::move(progress)](std::optional<int> percent) {
+    auto post = [this, progress = std::move(progress)](std::optional<int> percent) {
         if (progress) {
             QMetaObject::invokeMethod(
                 this, [progress, percent] { progress(percent); }, Qt::QueuedConnection);
         }
     };
     runBulkOperation(
-        [loadItems = std::move(loadItems), days, post](ClipboardStorageEngine& engine) {
-            QList<ClipboardItem> items;
-            QElapsedTimer sinceReport;
-            int reported = -1;
-            const ReadProgress reportRead = [&](int percent) {
-                if (percent == reported ||
-                    (percent < 100 && reported >= 0 && sinceReport.elapsed() < progressIntervalMs))
-                    return;
-                reported = percent;
-                sinceReport.start();
-                post(percent);
-            };
-            try {
-                items = loadItems(reportRead);
-            } catch (const std::exception& error) {
-                return BulkOutcome{false, describe(error)};
-            }
-            post(std::nullopt);
-            sortNewestFirst(items);
-            absorbFailure([&] { engine.replaceAllItems(items); });
-            absorbFailure([&] { engine.purgeExpiredItems(days); });
-            items = {};
-            engine.releaseMemory();
-            // Given back here, where it was freed.
-            FreedMemory::release();
-            return BulkOutcome{true, std::nullopt};
-        },
+        HistoryJobs::replaceAll(std::move(loadItems), retentionDays(), std::move(post)),
         std::move(finished));
 }
 
 void ClipboardStore::exportAllItemsInBackground(std::function<void(const ItemSource&)> write,
                                                 BulkFinished finished)
 {
-    runBulkOperation(
-        [write = std::move(write)](ClipboardStorageEngine& engine) {
-            try {
-                write([&](const std::function<void(const ClipboardItem&)>& visit) {
-                    engine.visitAllItems(visit);
-                });
-            } catch (const std::exception& error) {
-                return BulkOutcome{false, describe(error)};
-            }
-            return BulkOutcome{false, std::nullopt};
-        },
-        std::move(finished));
+    runBulkOperation(HistoryJobs::exportAll(std::move(write)), std::move(finished));
 }
 
 void ClipboardStore::clearTodayInBackground(BulkFinished finished)
 {
     m_writer->dropWaiting([this](const ClipboardItem& item) { return isFromToday(item); });
-    runBulkOperation(
-        [](ClipboardStorageEngine& engine) {
-            absorbFailure([&] { engine.clearItemsForToday(); });
-            return BulkOutcome{true, std::nullopt};
-        },
-        std::move(finished));
+    runBulkOperation(HistoryJobs::clearToday(), std::move(finished));
 }
 
 void ClipboardStore::clearAllInBackground(BulkFinished finished)
 {
     m_writer->dropWaiting([](const ClipboardItem&) { return true; });
-    runBulkOperation(
-        [](ClipboardStorageEngine& engine) {
-            absorbFailure([&] { engine.deleteAllItems(); });
-            return BulkOutcome{true, std::nullopt};
-        },
-        std::move(finished));
+    runBulkOperation(HistoryJobs::clearAll(), std::move(finished));
 }
 
 void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)

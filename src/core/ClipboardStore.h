@@ -106,7 +106,7 @@ public:
     void updateSensitivity(const QUuid& id, bool isSensitive);
     void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive);
     void deleteItems(const QSet<QUuid>& ids);
-    // Also drop the copies of today that wait to be written.
+    // Also drops the copies of today that wait to be written.
     void clearToday();
     // Also drops every copy that waits to be written.
     void clearAll();

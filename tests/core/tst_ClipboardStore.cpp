@@ -110,6 +110,7 @@ private Q_SLOTS:
     void editsDuringABulkJobAreCarriedOutAfterIt_data();
     void editsDuringABulkJobAreCarriedOutAfterIt();
     void copiesThatCannotBeSavedAtQuitAreRecordedAtTheNextStart();
+    void aCopyThatWasNotKeptIsNotRememberedAsTheLastOne();
 };
 
 void TestClipboardStore::duplicateRule_data()
@@ -870,6 +871,32 @@ void TestClipboardStore::copiesThatCannotBeSavedAtQuitAreRecordedAtTheNextStart(
     QCOMPARE(recorded.at(0).createdAt, start + 0.25);
     QCOMPARE(recorded.at(1).createdAt, start);
     QVERIFY(!QFile::exists(file));
+}
+
+// Only a copy that was kept counts for the duplicate rule: one refused because
+// a thousand copies wait can be copied again and is then recorded.
+void TestClipboardStore::aCopyThatWasNotKeptIsNotRememberedAsTheLastOne()
+{
+    FakeStoreFixture fixture(at(start, {{"captureMode", "suppressConsecutiveDuplicates"},
+                                        {"duplicateSuppressionWindow", 60}}));
+    ClipboardStore& store = fixture.store();
+    fixture.engine().failOn(Operation::insert, QStringLiteral("database or disk is full"));
+    for (int i = 0; i < 1000; ++i) {
+        store.add(QStringLiteral("copy %1").arg(i, 4, 10, QChar(u'0')));
+    }
+    QCOMPARE(store.pendingWriteCount(), 1000);
+
+    StdoutCapture capture;
+    store.add(QStringLiteral("refused"));
+    QCOMPARE(capture.finish(), QStringLiteral("[Wrenfold] Not saving a copy of 0.0 MB: 1000 copies "
+                                              "(0.0 MB) already wait to be saved\n"));
+    fixture.engine().failNothing();
+    QTRY_COMPARE_WITH_TIMEOUT(store.pendingWriteCount(), 0, 5000);
+    fixture.clock().advance(1);
+    store.add(QStringLiteral("refused"));
+
+    QCOMPARE(fixture.engine().rows().size(), 1001);
+    QCOMPARE(fixture.engine().rows().last().content, QStringLiteral("refused"));
 }
 
 #include "tst_ClipboardStore.moc"
