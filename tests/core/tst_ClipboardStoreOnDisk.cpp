@@ -83,7 +83,8 @@ private Q_SLOTS:
     void searchMatchesBeyondTheShownStart();
     void longCopiesAreWrittenOffTheEventLoop();
     void aCopyLargerThanTheOldQueueBoundMadeDuringAnImportIsStored();
-    void quittingWaitsForAnotherProgramsLock();
+    void quittingWithTheDatabaseLockedLosesNothing_data();
+    void quittingWithTheDatabaseLockedLosesNothing();
 };
 
 void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly_data()
@@ -432,28 +433,51 @@ void TestClipboardStoreOnDisk::aCopyLargerThanTheOldQueueBoundMadeDuringAnImport
     QCOMPARE(store.totalItemCount(), 2);
 }
 
-void TestClipboardStoreOnDisk::quittingWaitsForAnotherProgramsLock()
+void TestClipboardStoreOnDisk::quittingWithTheDatabaseLockedLosesNothing_data()
 {
+    QTest::addColumn<bool>("releasedWhileQuitting");
+
+    QTest::newRow("lock released during the wait at quit") << true;
+    QTest::newRow("lock held through the quit") << false;
+}
+
+void TestClipboardStoreOnDisk::quittingWithTheDatabaseLockedLosesNothing()
+{
+    QFETCH(bool, releasedWhileQuitting);
+
     TestStoreFixture fixture(at(start));
-    SQLiteDatabase shell(fixture.databasePath());
-    shell.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    const QString keptFile =
+        QDir(fixture.paths().supportFolder).filePath(QStringLiteral("unsaved-copies.jsonl"));
+    auto shell = std::make_unique<SQLiteDatabase>(fixture.databasePath());
+    shell->execute(QStringLiteral("BEGIN EXCLUSIVE"));
     fixture.store().add(QStringLiteral("copied while locked"));
-    QCOMPARE(fixture.store().pendingWriteCount(), 1);
+    fixture.clock().advance(0.5);
+    fixture.store().add(QStringLiteral("copied later"));
+    QCOMPARE(fixture.store().pendingWriteCount(), 2);
 
-    // The other program ends its transaction a moment after the quit began:
-    // well within the wait at quit, far beyond one statement's usual wait.
-    QThread* releasing = QThread::create([&shell] {
-        QThread::msleep(3 * SQLiteDatabase::busyTimeoutMs);
-        shell.execute(QStringLiteral("COMMIT"));
-    });
-    releasing->start();
+    std::unique_ptr<QThread> releasing;
+    if (releasedWhileQuitting) {
+        // The other program ends its transaction a moment after the quit
+        // began: within the wait at quit, beyond one statement's usual wait.
+        releasing.reset(QThread::create([&shell] {
+            QThread::msleep(3 * SQLiteDatabase::busyTimeoutMs);
+            shell->execute(QStringLiteral("COMMIT"));
+        }));
+        releasing->start();
+    }
+    fixture.close();
+    if (releasing) {
+        releasing->wait();
+    }
+    QCOMPARE(QFile::exists(keptFile), !releasedWhileQuitting);
+    shell.reset();
+
     ClipboardStore& reopened = fixture.reopen();
-    releasing->wait();
-    delete releasing;
-
-    QCOMPARE(contents(reopened.recentItems(10)), QStringList{"copied while locked"});
-    QVERIFY(!QFile::exists(
-        QDir(fixture.paths().supportFolder).filePath(QStringLiteral("unsaved-copies.jsonl"))));
+    const QList<ClipboardItem> stored = reopened.recentItems(10);
+    QCOMPARE(contents(stored), (QStringList{"copied later", "copied while locked"}));
+    QCOMPARE(stored.at(1).createdAt, start);
+    QCOMPARE(stored.at(0).createdAt, start + 0.5);
+    QVERIFY(!QFile::exists(keptFile));
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStoreOnDisk)
