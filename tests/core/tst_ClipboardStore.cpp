@@ -111,6 +111,7 @@ private Q_SLOTS:
     void editsDuringABulkJobAreCarriedOutAfterIt();
     void copiesThatCannotBeSavedAtQuitAreRecordedAtTheNextStart();
     void aCopyThatWasNotKeptIsNotRememberedAsTheLastOne();
+    void aFailedLongWriteStaysBeforeTheCopiesMadeAfterIt();
 };
 
 void TestClipboardStore::duplicateRule_data()
@@ -897,6 +898,34 @@ void TestClipboardStore::aCopyThatWasNotKeptIsNotRememberedAsTheLastOne()
 
     QCOMPARE(fixture.engine().rows().size(), 1001);
     QCOMPARE(fixture.engine().rows().last().content, QStringLiteral("refused"));
+}
+
+void TestClipboardStore::aFailedLongWriteStaysBeforeTheCopiesMadeAfterIt()
+{
+    FakeStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    auto worker = std::make_unique<FakeStorageEngine>(fixture.clock());
+    FakeStorageEngine& onWorker = *worker;
+    const QString diskFull = QStringLiteral("database or disk is full");
+    onWorker.failOn(Operation::insert, diskFull);
+    fixture.engine().offerWorkerConnection(std::move(worker));
+
+    store.add(QString(ClipboardStore::backgroundWriteLength, u'x'));
+    QVERIFY(store.isBulkOperationRunning());
+    fixture.clock().advance(1);
+    store.add(QStringLiteral("later"));
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+    QCOMPARE(store.pendingWriteCount(), 2);
+    QCOMPARE(store.savingProblem(), std::optional<QString>(diskFull));
+
+    // The worker is idle: its engine can be told to work again.
+    onWorker.failNothing();
+    QTRY_COMPARE_WITH_TIMEOUT(store.pendingWriteCount(), 0, 5000);
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+    QCOMPARE(onWorker.rows().size(), 2);
+    QCOMPARE(onWorker.rows().at(0).createdAt, start);
+    QCOMPARE(onWorker.rows().at(1).content, QStringLiteral("later"));
+    QCOMPARE(contents(store.items()).value(0), QStringLiteral("later"));
 }
 
 #include "tst_ClipboardStore.moc"

@@ -251,7 +251,7 @@ void FakeStorageEngine::purgeExpiredItems(int retentionDays)
 std::unique_ptr<ClipboardStorageEngine> FakeStorageEngine::openWorkerConnection()
 {
     enter(Operation::openWorkerConnection);
-    return nullptr;
+    return std::move(m_workerConnection);
 }
 
 void FakeStorageEngine::removeRows(const std::function<bool(const ClipboardItem&)>& remove)

@@ -58,8 +58,15 @@ public:
     qint64 storageSizeBytes() const override { return m_storageSizeBytes; }
     void purgeExpiredItems(int retentionDays) override;
     std::optional<HistoryChange::Removed> lastRemoved() const override { return m_lastRemoved; }
-    // None: jobs run in place. Failing, it throws as a connection that cannot be opened.
+    // The connection offered, once; none by default, so jobs run in place.
+    // Failing, it throws as a connection that cannot be opened.
     std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() override;
+    // The engine the next openWorkerConnection() hands over, to run jobs on a
+    // thread over rows of its own.
+    void offerWorkerConnection(std::unique_ptr<ClipboardStorageEngine> engine)
+    {
+        m_workerConnection = std::move(engine);
+    }
 
     // From now on `operation` throws StorageError (with failureText()) and
     // changes nothing; failNothing() undoes every such order.
@@ -97,4 +104,5 @@ private:
     QList<int> m_purgeRetentionDays;
     qint64 m_storageSizeBytes = 0;
     std::optional<HistoryChange::Removed> m_lastRemoved;
+    std::unique_ptr<ClipboardStorageEngine> m_workerConnection;
 };
