@@ -44,18 +44,13 @@ X11SelectionTransfer::~X11SelectionTransfer()
 
 std::pair<Outcome, QString> X11SelectionTransfer::run()
 {
-    const Property targets =
-        convert(m_atoms.targets, Clock::now() + ClipboardReadLimits::targetsTimeout);
-    QList<xcb_atom_t> offered(targets.data.size() / qsizetype(sizeof(xcb_atom_t)));
-    std::memcpy(offered.data(), targets.data.constData(),
-                size_t(offered.size()) * sizeof(xcb_atom_t));
+    const QByteArray targets = convertSmall(m_atoms.targets);
+    QList<xcb_atom_t> offered(targets.size() / qsizetype(sizeof(xcb_atom_t)));
+    std::memcpy(offered.data(), targets.constData(), size_t(offered.size()) * sizeof(xcb_atom_t));
 
-    if (offered.contains(m_atoms.passwordManagerHint)) {
-        const Property hint = convert(m_atoms.passwordManagerHint,
-                                      Clock::now() + ClipboardReadLimits::targetsTimeout);
-        if (hint.data == "secret") {
-            return {Outcome::secret, {}};
-        }
+    if (offered.contains(m_atoms.passwordManagerHint) &&
+        convertSmall(m_atoms.passwordManagerHint) == "secret") {
+        return {Outcome::secret, {}};
     }
 
     const auto target = std::find_if(m_atoms.text.cbegin(), m_atoms.text.cend(),
@@ -63,29 +58,33 @@ std::pair<Outcome, QString> X11SelectionTransfer::run()
     if (target == m_atoms.text.cend()) {
         return {Outcome::noText, {}};
     }
+    const PieceDecoder::Encoding encoding =
+        *target == m_atoms.latin1 ? PieceDecoder::Encoding::latin1 : PieceDecoder::Encoding::utf8;
 
     const Clock::time_point started = Clock::now();
-    Property data = convert(*target, started + ClipboardReadLimits::dataTimeout);
-    if (data.type == m_atoms.incr) {
-        // The announcement holds a lower bound of the size.
-        quint32 announced = 0;
-        if (data.data.size() >= qsizetype(sizeof announced)) {
-            std::memcpy(&announced, data.data.constData(), sizeof announced);
-        }
-        data.data = receiveIncrementally(started, announced);
-    } else if (data.type == XCB_ATOM_NONE) {
+    const Property data = convert(*target, started + ClipboardReadLimits::dataTimeout);
+    if (!data) {
         return {Outcome::noText, {}};
     }
-    // Some owners count the C string's terminator as part of the text.
-    if (data.data.endsWith('\0')) {
-        data.data.chop(1);
+    const char* bytes = static_cast<const char*>(xcb_get_property_value(data.get()));
+    const int length = xcb_get_property_value_length(data.get());
+    if (data->type == m_atoms.incr) {
+        // The announcement holds a lower bound of the size.
+        quint32 announced = 0;
+        if (length >= int(sizeof announced)) {
+            std::memcpy(&announced, bytes, sizeof announced);
+        }
+        PieceDecoder text(encoding,
+                          std::min<qint64>(announced, ClipboardReadLimits::defaultMaximumBytes));
+        receiveIncrementally(text, started);
+        return {Outcome::text, text.take()};
     }
-    return {Outcome::text, *target == m_atoms.latin1 ? QString::fromLatin1(data.data)
-                                                     : QString::fromUtf8(data.data)};
+    PieceDecoder text(encoding, length);
+    text.append(bytes, length);
+    return {Outcome::text, text.take()};
 }
 
-// Asks the owner for `target`; an owner that refuses gives a property of type
-// none.
+// Asks the owner for `target`; nothing when it refuses.
 X11SelectionTransfer::Property X11SelectionTransfer::convert(xcb_atom_t target,
                                                              Clock::time_point deadline)
 {
@@ -105,19 +104,27 @@ X11SelectionTransfer::Property X11SelectionTransfer::convert(xcb_atom_t target,
     m_waiting = Waiting::nothing;
     if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property ==
         XCB_ATOM_NONE) {
-        return {};
+        return nullptr;
     }
-    Property property;
-    property.type = takeProperty(property.data);
-    return property;
+    return takeProperty(ClipboardReadLimits::defaultMaximumBytes);
 }
 
-xcb_atom_t X11SelectionTransfer::takeProperty(QByteArray& data)
+// A list of formats or a hint: small, whole in one property.
+QByteArray X11SelectionTransfer::convertSmall(xcb_atom_t target)
 {
-    // Asked for one unit more than may still come: an owner offering more
-    // leaves bytes after it, and the property is then not deleted.
-    const qint64 room = ClipboardReadLimits::defaultMaximumBytes - data.size();
-    const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const Property property = convert(target, Clock::now() + ClipboardReadLimits::targetsTimeout);
+    if (!property) {
+        return {};
+    }
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(property.get())),
+                      xcb_get_property_value_length(property.get()));
+}
+
+X11SelectionTransfer::Property X11SelectionTransfer::takeProperty(qint64 room)
+{
+    // Asked for one unit more than may come: an owner offering more leaves
+    // bytes after it, and the property is then not deleted.
+    Property reply(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 1, m_window, m_atoms.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
                          uint32_t(room / 4 + 1)),
@@ -125,22 +132,19 @@ xcb_atom_t X11SelectionTransfer::takeProperty(QByteArray& data)
     if (!reply) {
         throw Stopped{Stopped::broken};
     }
-    const int length = xcb_get_property_value_length(reply.get());
-    if (reply->bytes_after > 0 || length > room) {
+    if (reply->bytes_after > 0 || xcb_get_property_value_length(reply.get()) > room) {
         throw Stopped{Stopped::tooLarge};
     }
-    data.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
-    return reply->type;
+    return reply;
 }
 
 // The INCR protocol: each deletion of the property asks for the next piece,
-// and an empty piece ends the text.
-QByteArray X11SelectionTransfer::receiveIncrementally(Clock::time_point started,
-                                                      qint64 announcedBytes)
+// and an empty piece ends the text. Each piece is decoded from the reply that
+// brought it.
+void X11SelectionTransfer::receiveIncrementally(PieceDecoder& text, Clock::time_point started)
 {
     m_waiting = Waiting::pieces;
-    QByteArray data;
-    data.reserve(qsizetype(std::min(announcedBytes, ClipboardReadLimits::defaultMaximumBytes)));
+    qint64 received = 0;
     Clock::time_point deadline = Clock::now() + ClipboardReadLimits::dataTimeout;
     for (;;) {
         waitFor(
@@ -153,14 +157,16 @@ QByteArray X11SelectionTransfer::receiveIncrementally(Clock::time_point started,
                        notify->state == XCB_PROPERTY_NEW_VALUE;
             },
             deadline);
-        const qsizetype before = data.size();
-        takeProperty(data);
-        if (data.size() == before) {
+        const Property piece = takeProperty(ClipboardReadLimits::defaultMaximumBytes - received);
+        const int length = xcb_get_property_value_length(piece.get());
+        if (length == 0) {
             m_waiting = Waiting::nothing;
-            return data;
+            return;
         }
+        text.append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
+        received += length;
         const Clock::duration earned =
-            ClipboardReadLimits::timePerMebibyte * int(data.size() / mebibyte);
+            ClipboardReadLimits::timePerMebibyte * int(received / mebibyte);
         deadline = std::min<Clock::time_point>(Clock::now() + ClipboardReadLimits::dataTimeout,
                                                started + ClipboardReadLimits::dataTimeout + earned);
     }

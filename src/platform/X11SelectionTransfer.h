@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PieceDecoder.h"
 #include "platform/X11Atoms.h"
 #include "platform/X11ClipboardReader.h"
 #include "platform/XcbReply.h"
@@ -50,17 +51,15 @@ public:
     std::pair<X11ClipboardReader::Outcome, QString> run();
 
 private:
-    struct Property
-    {
-        xcb_atom_t type = XCB_ATOM_NONE;
-        QByteArray data;
-    };
+    using Property = XcbReply<xcb_get_property_reply_t>;
 
+    // The owner's answer: nothing when it refused.
     Property convert(xcb_atom_t target, Clock::time_point deadline);
-    // Moves the window's property to the end of `data` and deletes it; the
-    // property's type.
-    xcb_atom_t takeProperty(QByteArray& data);
-    QByteArray receiveIncrementally(Clock::time_point started, qint64 announcedBytes);
+    QByteArray convertSmall(xcb_atom_t target);
+    // Reads and deletes the window's property, which may hold at most
+    // `room` bytes.
+    Property takeProperty(qint64 room);
+    void receiveIncrementally(PieceDecoder& text, Clock::time_point started);
     XcbEvent waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted,
                      Clock::time_point deadline);
 
