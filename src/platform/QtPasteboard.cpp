@@ -104,7 +104,7 @@ void QtPasteboard::clearAndWriteText(const QString& text)
     // the store must already see the new count when this returns.
     ++m_changeCount;
     // A read still under way is of text that our write replaces.
-    ++m_readRequest;
+    m_answeredRequest = ++m_readRequest;
     // The reader knows our writes by the window that owns the clipboard.
     m_pendingOwnData = m_reader ? nullptr : data;
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
@@ -146,6 +146,7 @@ void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome o
     if (request != m_readRequest) {
         return;
     }
+    m_answeredRequest = request;
     using Outcome = X11ClipboardReader::Outcome;
     switch (outcome) {
     case Outcome::text:
@@ -171,6 +172,20 @@ void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome o
         break;
     }
     countChange();
+}
+
+void QtPasteboard::onAbandoned()
+{
+    if (m_answeredRequest != m_readRequest) {
+        // The owner left before its copy could be read: a change without
+        // text, so that nothing older is given out in its place.
+        m_answeredRequest = ++m_readRequest;
+        m_readText.reset();
+        countChange();
+    }
+    if (m_abandonListener) {
+        m_abandonListener();
+    }
 }
 
 void QtPasteboard::onReaderBroken()

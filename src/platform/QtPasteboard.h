@@ -42,6 +42,7 @@ private:
     void onChanged(QClipboard::Mode mode);
     void openReader();
     void onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text);
+    void onAbandoned();
     void onReaderBroken();
     void countChange();
 
@@ -52,6 +53,8 @@ private:
     std::unique_ptr<X11ClipboardReader> m_reader;
     // The read whose result counts; earlier ones were overtaken.
     quint64 m_readRequest = 0;
+    // The newest read whose result came (or that our own write made moot).
+    quint64 m_answeredRequest = 0;
     std::optional<QString> m_readText;
     // The data of our last write while its own change notification is still to come.
     const QMimeData* m_pendingOwnData = nullptr;
