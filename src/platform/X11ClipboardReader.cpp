@@ -168,18 +168,8 @@ void X11ClipboardReader::run()
     xcb_connection_t* connection = m_x->connection;
     quint64 served = 0;
     for (;;) {
-        const std::optional<Clock::time_point> next =
-            earliest(m_x->windows.nextExpiry(), m_x->manager.nextExpiry());
-        const int timeout =
-            next ? int(std::max<long long>(
-                       0,
-                       std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count()))
-                 : -1;
-        pollfd descriptors[] = {{m_wakeDescriptor, POLLIN, 0},
-                                {xcb_get_file_descriptor(connection), POLLIN, 0}};
-        ::poll(descriptors, 2, timeout);
-        uint64_t wakes = 0;
-        [[maybe_unused]] const ssize_t drained = ::read(m_wakeDescriptor, &wakes, sizeof wakes);
+        // Also what the round trips of the last read brought in: xcb keeps it
+        // queued, and the socket has nothing more to wake the poll below.
         while (xcb_generic_event_t* raw = xcb_poll_for_event(connection)) {
             const XcbEvent event(raw);
             m_x->handle(*this, event.get());
@@ -199,7 +189,20 @@ void X11ClipboardReader::run()
         if (request != served) {
             served = request;
             readOnce(request);
+            continue;
         }
+
+        const std::optional<Clock::time_point> next =
+            earliest(m_x->windows.nextExpiry(), m_x->manager.nextExpiry());
+        const int timeout =
+            next ? int(std::max<long long>(
+                       0, std::chrono::ceil<std::chrono::milliseconds>(*next - now).count()))
+                 : -1;
+        pollfd descriptors[] = {{m_wakeDescriptor, POLLIN, 0},
+                                {xcb_get_file_descriptor(connection), POLLIN, 0}};
+        ::poll(descriptors, 2, timeout);
+        uint64_t wakes = 0;
+        [[maybe_unused]] const ssize_t drained = ::read(m_wakeDescriptor, &wakes, sizeof wakes);
     }
 }
 

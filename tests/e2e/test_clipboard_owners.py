@@ -163,19 +163,32 @@ def test_program_that_hands_its_clipboard_over_at_exit_is_answered(s):
     check(app.alive(), "the program still runs")
 
 
-def test_burst_of_copies_leaves_an_xlib_owner_alive(s):
-    s.start_app()
-    burst = s.start_process([os.path.join(s.tools, "xlib_burst_owner"), "30"],
+def run_xlib_owner(s, *arguments):
+    """Runs xlib_burst_owner to its end; it dies of any X error it gets."""
+    owner = s.start_process([os.path.join(s.tools, "xlib_burst_owner"), *arguments],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
-        status = burst.wait(timeout=20)
+        status = owner.wait(timeout=20)
     except subprocess.TimeoutExpired:
-        raise harness.HarnessError("the owner's burst never ended")
-    errors = burst.stderr.read().decode(errors="replace")
-    check(status == 0 and burst.stdout.read().strip() == b"done",
+        raise harness.HarnessError("the owner never got to the end")
+    errors = owner.stderr.read().decode(errors="replace")
+    check(status == 0 and owner.stdout.read().strip() == b"done",
           f"the owner died ({status}): {errors!r}")
+
+
+def test_burst_of_copies_leaves_an_xlib_owner_alive(s):
+    s.start_app()
+    run_xlib_owner(s, "burst", "30")
     s.wait_until(lambda: s.stored_contents()[:1] == ["burst 30"], timeout=3,
                  message="the last copy of the burst is recorded")
+
+
+def test_transfer_given_up_half_way_is_ended_and_leaves_its_owner_alive(s):
+    s.start_app()
+    # The owner ends only once the given-up transfer was taken to its end.
+    run_xlib_owner(s, "incremental", str(4 * 1024 * 1024))
+    s.wait_until(lambda: s.stored_contents() == ["after the large copy"], timeout=3,
+                 message="the copy that overtook the transfer is recorded")
 
 
 def test_reader_that_loses_its_connection_says_so_once_and_is_opened_again(s):
