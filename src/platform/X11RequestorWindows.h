@@ -43,7 +43,6 @@ public:
     void expire(Clock::time_point now);
     std::optional<Clock::time_point> nextExpiry() const;
 
-    qsizetype windowCount() const { return m_free.size() + m_lent.size() + m_retired.size(); }
 
 private:
     struct Retired
