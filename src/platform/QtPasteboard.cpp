@@ -56,14 +56,8 @@ void QtPasteboard::openReader()
     connect(
         m_reader.get(), &X11ClipboardReader::taken, this,
         [this] { m_reader->read(++m_readRequest); }, Qt::QueuedConnection);
-    connect(
-        m_reader.get(), &X11ClipboardReader::abandoned, this,
-        [this] {
-            if (m_abandonListener) {
-                m_abandonListener();
-            }
-        },
-        Qt::QueuedConnection);
+    connect(m_reader.get(), &X11ClipboardReader::abandoned, this, &QtPasteboard::onAbandoned,
+            Qt::QueuedConnection);
     connect(m_reader.get(), &X11ClipboardReader::finished, this, &QtPasteboard::onReadFinished,
             Qt::QueuedConnection);
     connect(m_reader.get(), &X11ClipboardReader::broken, this, &QtPasteboard::onReaderBroken,

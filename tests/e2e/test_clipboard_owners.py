@@ -134,6 +134,20 @@ def test_secret_whose_owner_quits_is_not_served(s):
     check(s.stored_contents() == ["recorded before the secret"], f"stored: {s.stored_contents()}")
 
 
+def test_owner_that_quits_before_its_copy_is_read_leaves_nothing_older(s):
+    app = s.start_app()
+    s.copy_text("recorded before")
+    s.wait_until(lambda: s.stored_contents() == ["recorded before"], timeout=3,
+                 message="the first copy is recorded")
+    owner = take_clipboard(s, "silent")
+    owner.kill()
+    owner.wait()
+    # Longer than the read's own limit: the read ends with the owner, unreported.
+    s.stays(lambda: s.clipboard_text() is None, 2.5,
+            message="the copy before the unread one is not given out")
+    check(app.stdout() == "", f"nothing is reported: {app.stdout()!r}")
+
+
 def test_nothing_is_taken_over_while_capture_is_paused(s):
     s.write_settings({"startMonitoringImmediately": False})
     s.start_app()
