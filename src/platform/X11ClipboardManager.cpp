@@ -67,7 +67,12 @@ bool X11ClipboardManager::handle(const xcb_generic_event_t* event, quint64 gener
     if (request.selection != m_atoms.clipboardManager || request.owner != m_window) {
         return false;
     }
-    if (!m_owned || request.target != m_atoms.saveTargets) {
+    if (m_owned && request.target == m_atoms.targets) {
+        const xcb_atom_t offered[] = {m_atoms.targets, m_atoms.saveTargets};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor,
+                            propertyFor(request), XCB_ATOM_ATOM, 32, 2, offered);
+        notify(request, propertyFor(request));
+    } else if (!m_owned || request.target != m_atoms.saveTargets) {
         answer(request, false);
     } else if (settled >= generation) {
         answer(request, m_lastWasText);
@@ -81,7 +86,10 @@ bool X11ClipboardManager::handle(const xcb_generic_event_t* event, quint64 gener
 
 void X11ClipboardManager::settle(quint64 generation, bool text)
 {
-    m_lastWasText = text;
+    if (generation >= m_lastSettled) {
+        m_lastSettled = generation;
+        m_lastWasText = text;
+    }
     for (qsizetype i = m_waiting.size() - 1; i >= 0; --i) {
         if (m_waiting.at(i).generation <= generation) {
             answer(m_waiting.takeAt(i).request, text);
@@ -111,25 +119,33 @@ std::optional<X11ClipboardManager::Clock::time_point> X11ClipboardManager::nextE
 
 void X11ClipboardManager::answer(const xcb_selection_request_event_t& request, bool saved)
 {
-    // Clients from before the convention's property rules name none.
-    const xcb_atom_t property =
-        request.property != XCB_ATOM_NONE ? request.property : request.target;
+    const xcb_atom_t property = propertyFor(request);
+    if (saved) {
+        // A conversion done for its effect answers with an empty NULL.
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                            m_atoms.null, 32, 0, nullptr);
+    }
+    notify(request, saved ? property : xcb_atom_t(XCB_ATOM_NONE));
+}
+
+void X11ClipboardManager::notify(const xcb_selection_request_event_t& request, xcb_atom_t property)
+{
     xcb_selection_notify_event_t notify = {};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
     notify.requestor = request.requestor;
     notify.selection = request.selection;
     notify.target = request.target;
-    notify.property = XCB_ATOM_NONE;
-    if (saved) {
-        // A conversion done for its effect answers with an empty NULL.
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                            m_atoms.null, 32, 0, nullptr);
-        notify.property = property;
-    }
+    notify.property = property;
     xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&notify));
     xcb_flush(m_connection);
+}
+
+xcb_atom_t X11ClipboardManager::propertyFor(const xcb_selection_request_event_t& request)
+{
+    // Clients from before the convention's property rules name none.
+    return request.property != XCB_ATOM_NONE ? request.property : request.target;
 }
 
 // The server's time, which taking a selection needs: the time stamp of the

@@ -45,7 +45,11 @@ private:
         Clock::time_point expiry;
     };
 
+    // Tells the program that asked to save its clipboard whether it was.
     void answer(const xcb_selection_request_event_t& request, bool saved);
+    // Sends the requestor its SelectionNotify; none for a refusal.
+    void notify(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    static xcb_atom_t propertyFor(const xcb_selection_request_event_t& request);
     std::optional<xcb_timestamp_t> serverTime();
 
     xcb_connection_t* m_connection;
@@ -54,6 +58,7 @@ private:
     xcb_window_t m_window;
     bool m_owned = false;
     // What the read of the newest settled content found.
+    quint64 m_lastSettled = 0;
     bool m_lastWasText = false;
     QList<Waiting> m_waiting;
 };
