@@ -8,11 +8,11 @@
 // The windows clipboard owners are asked to write to. A window is never
 // destroyed while the reader runs: an owner that answers a read given up long
 // before still writes to a window that exists, since a program with Xlib's
-// default error handler dies of the BadWindow it would get otherwise (and the
-// destruction itself would tell an owner in an incremental transfer to send
-// its next piece). A window given up in the middle of a read is lent out
-// again only once nothing more can arrive on it: its owner answered, its
-// incremental transfer was drained to the end, or a grace time passed.
+// default error handler dies of the BadWindow it would get otherwise, as does
+// one still sending an incremental transfer. A window given up in the middle
+// of a read is lent out again only once nothing more can arrive on it: its
+// owner answered, its incremental transfer was drained to the end, or a grace
+// time passed.
 class X11RequestorWindows
 {
 public:
