@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
-  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev
   libwayland-dev libwayland-bin qt6-wayland
   libbenchmark-dev
   xvfb openbox trayer xclip xdotool x11-utils imagemagick procps python3 dbus

@@ -9,6 +9,7 @@
 #include "app/VersionStrings.h"
 #include "core/ClipboardStore.h"
 #include "core/Pasteboard.h"
+#include "platform/ActivationToken.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
@@ -83,6 +84,12 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
 {
     AppVersion::setCurrent(AppVersion::fromStrings(appVersionString(), buildNumberString()));
 
+    // Before the settings look at the entry: left under its old name it
+    // would start a second copy at login.
+    if (const QString failure = m_loginItems.moveLegacyEntry(); !failure.isEmpty()) {
+        printLine(qPrintable(QStringLiteral("Launch at login update failed: ") + failure));
+    }
+
     m_settings = std::make_unique<AppSettings>(openDefaults(), m_loginItems,
                                                [this] { return m_appearance.isDark(); });
     AppSettings::setShared(m_settings.get());
@@ -136,8 +143,11 @@ bool AppDelegate::hasVisibleWindows()
     });
 }
 
-void AppDelegate::handleCommand(InstanceCommand command)
+void AppDelegate::handleCommand(InstanceCommand command, const QByteArray& activationToken)
 {
+    if (command != InstanceCommand::quit) {
+        ActivationToken::adopt(activationToken);
+    }
     switch (command) {
     case InstanceCommand::reopen:
         applicationShouldHandleReopen();
@@ -157,11 +167,15 @@ void AppDelegate::handleCommand(InstanceCommand command)
     }
 }
 
-void AppDelegate::handleLaunchCommand(InstanceCommand command)
+void AppDelegate::handleLaunchCommand(const InstanceRequest& request)
 {
-    if (command != InstanceCommand::reopen) {
-        handleCommand(command);
+    if (request.command == InstanceCommand::reopen) {
+        // Nothing is shown, so the launcher's token would only go stale and
+        // spoil the activation of a later window.
+        ActivationToken::adopt({});
+        return;
     }
+    handleCommand(request.command, request.activationToken);
 }
 
 void AppDelegate::terminateNow()

@@ -39,10 +39,12 @@ public:
     // our windows is already on screen.
     void applicationShouldHandleReopen();
 
-    // A command from a later launch.
-    void handleCommand(InstanceCommand command);
+    // A command from a later launch, with its launcher's activation token
+    // (empty when there was none), which lets the window it shows take the
+    // focus.
+    void handleCommand(InstanceCommand command, const QByteArray& activationToken);
     // The command this launch was started with; a plain start shows nothing.
-    void handleLaunchCommand(InstanceCommand command);
+    void handleLaunchCommand(const InstanceRequest& request);
 
     static bool hasVisibleWindows();
 

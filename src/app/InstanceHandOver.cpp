@@ -1,5 +1,6 @@
 #include "app/InstanceHandOver.h"
 
+#include "platform/DisplayEnvironment.h"
 #include "platform/SingleInstance.h"
 
 #include <cstdio>
@@ -15,11 +16,12 @@ int report(const char* line, int status)
 
 } // namespace
 
-std::optional<int> handOverToRunningInstance(SingleInstance& instance, InstanceCommand command)
+std::optional<int> handOverToRunningInstance(SingleInstance& instance,
+                                             const InstanceRequest& request)
 {
     // Quitting never starts a program.
-    if (command == InstanceCommand::quit) {
-        switch (instance.deliver(command)) {
+    if (request.command == InstanceCommand::quit) {
+        switch (instance.deliver(request)) {
         case SingleInstance::Delivery::delivered:
             return 0;
         case SingleInstance::Delivery::notRunning:
@@ -28,8 +30,13 @@ std::optional<int> handOverToRunningInstance(SingleInstance& instance, InstanceC
             return report("Wrenfold is running but does not answer\n", 1);
         }
     }
-    switch (instance.start(command)) {
+    switch (instance.start(request)) {
     case SingleInstance::Role::primary:
+        if (!DisplayEnvironment::hasDisplay()) {
+            return report("Wrenfold is not running and cannot start without a display "
+                          "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                          1);
+        }
         return std::nullopt;
     case SingleInstance::Role::secondary:
         return 0;

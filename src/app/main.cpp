@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceHandOver.h"
 #include "app/PasteboardChoice.h"
+#include "platform/ApplicationId.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -17,20 +18,23 @@ int main(int argc, char* argv[])
 
     QApplication::setOrganizationName(QStringLiteral("Wrenfold"));
     QApplication::setApplicationName(QStringLiteral("Wrenfold"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("wrenfold"));
+
+    // Two instances would record every copy twice. Settled before any
+    // application object, so that handing a command over needs no display.
+    const InstanceRequest request = launchRequest(commandLine.command);
+    SingleInstance instance;
+    if (const std::optional<int> status = handOverToRunningInstance(instance, request)) {
+        return *status;
+    }
+
+    QGuiApplication::setDesktopFileName(QString(applicationId));
     PasteboardChoice::chooseQtPlatform();
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     AppTranslations::install(application, QLocale(),
                              AppTranslations::searchFolders(QApplication::applicationDirPath()));
     QApplication::setQuitOnLastWindowClosed(false);
-
-    // Two instances would record every copy twice.
-    SingleInstance instance;
-    if (const std::optional<int> status =
-            handOverToRunningInstance(instance, commandLine.command)) {
-        return *status;
-    }
+    instance.listen();
 
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::commandReceived, &delegate,
@@ -38,6 +42,6 @@ int main(int argc, char* argv[])
     if (const std::optional<int> failure = delegate.applicationDidFinishLaunching()) {
         return *failure;
     }
-    delegate.handleLaunchCommand(commandLine.command);
+    delegate.handleLaunchCommand(request);
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClipboardItem.h"
+#include "core/HistoryChange.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,6 +21,11 @@ public:
     virtual void insert(const ClipboardItem& item) = 0;
     // Newest first, as lists show them (ClipboardItem::shownPart()).
     virtual QList<ClipboardItem> loadRecentItems(int limit) = 0;
+    // The newest items created at `createdAt` or before, leaving out those of
+    // `held`, as loadRecentItems() gives them: what follows a list of recent
+    // items whose last item was created then.
+    virtual QList<ClipboardItem> loadItemsFrom(double createdAt, const QSet<QUuid>& held,
+                                               int limit) = 0;
     // The whole text of the item; nothing when there is no such item.
     virtual std::optional<QString> loadContent(const QUuid& id) = 0;
     // Items of the local day that contains `date`, newest first, as lists show
@@ -48,8 +54,13 @@ public:
     virtual qint64 storageSizeBytes() const = 0;
     virtual void purgeExpiredItems(int retentionDays) = 0;
 
-    // How many items the last purge deleted; -1 when the engine cannot tell.
-    virtual qint64 lastPurgeCount() const { return -1; }
+    // The items the last successful deleteItems() or purgeExpiredItems()
+    // deleted; nothing when the engine cannot tell.
+    virtual std::optional<HistoryChange::Removed> lastRemoved() const { return std::nullopt; }
+
+    // From now on a statement waits this long for another program's lock, as
+    // at quit, when no window is left to freeze. Never throws.
+    virtual void waitForLocksUpTo(int milliseconds) { Q_UNUSED(milliseconds); }
 
     // Gives back the memory the engine's caches hold but do not need now, as
     // after writing a long text. Never throws.

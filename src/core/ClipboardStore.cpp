@@ -1,11 +1,15 @@
 #include "core/ClipboardStore.h"
 
-#include "core/BulkHistoryWorker.h"
+#include "core/BulkJobRunner.h"
 #include "core/ClipboardStorageEngine.h"
 #include "core/Clock.h"
+#include "core/FreedMemory.h"
+#include "core/HistoryJobs.h"
 #include "core/Pasteboard.h"
+#include "core/RetentionPurge.h"
 #include "core/SearchRule.h"
 #include "core/StorageError.h"
+#include "core/StoreLines.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 
@@ -13,15 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QPointer>
-#include <QTimer>
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <utility>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -71,28 +69,6 @@ template <typename Result, typename Read> Result readOr(Result fallback, Read re
     }
 }
 
-// Whether the write succeeded.
-void writeLine(const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-constexpr qint64 bytesPerMegabyte = 1'000'000;
-
-// The text's length in UTF-8, counted without encoding a copy of it.
-qint64 utf8Size(const QString& text)
-{
-    qint64 bytes = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        // A surrogate pair is four bytes, two for each half.
-        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
-    }
-    return bytes;
-}
-
 template <typename Write> bool absorbFailure(Write write)
 {
     try {
@@ -104,36 +80,10 @@ template <typename Write> bool absorbFailure(Write write)
     }
 }
 
-// The shortest time between two progress reports of a background import.
-constexpr qint64 progressIntervalMs = 100;
-
-// Newest first; items with equal times keep their given order.
-void sortNewestFirst(QList<ClipboardItem>& items)
-{
-    std::stable_sort(
-        items.begin(), items.end(),
-        [](const ClipboardItem& a, const ClipboardItem& b) { return a.createdAt > b.createdAt; });
-}
-
-// glibc keeps the memory that reading, writing and indexing a long text freed
-// in its heaps, the worker thread's above all, until it is asked to give it
-// back; a freed long text would otherwise stay in the process's footprint.
-void releaseFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 qsizetype cutItemCount(const QList<ClipboardItem>& items)
 {
     return std::count_if(items.begin(), items.end(),
                          [](const ClipboardItem& item) { return item.isContentCut; });
-}
-
-QString describe(const std::exception& error)
-{
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -158,8 +108,7 @@ ClipboardStorePaths ClipboardStorePaths::inDataFolder(const QString& dataFolder)
 ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
                                const ClipboardStorePaths& paths,
                                const ClipboardStorageEngineFactory& engineFactory, QObject* parent)
-    : QObject(parent), m_settings(settings), m_pasteboard(pasteboard), m_clock(clock),
-      m_lastChangeCount(pasteboard.changeCount())
+    : QObject(parent), m_settings(settings), m_pasteboard(pasteboard), m_clock(clock)
 {
     // Without a data folder the database would land in the working directory.
     if (paths.supportFolder.isEmpty() || QDir::isRelativePath(paths.supportFolder)) {
@@ -175,11 +124,23 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
     }
     restrictDatabaseFiles(databasePath);
 
-    m_pasteboardNotifies = m_pasteboard.setChangeListener([this] { onPasteboardChanged(); });
-    m_pasteboard.setAbandonListener([this] { onPasteboardAbandoned(); });
+    m_bulkJobs = std::make_unique<BulkJobRunner>(*m_storageEngine);
+    connect(m_bulkJobs.get(), &BulkJobRunner::runningChanged, this,
+            &ClipboardStore::bulkOperationRunningChanged);
+    m_writer = std::make_unique<CaptureWriter>(*m_storageEngine, *m_bulkJobs, m_settings,
+                                               paths.supportFolder);
+    connect(m_writer.get(), &CaptureWriter::historyChanged, this,
+            [this](const HistoryChange& change) { refreshItems(change); });
+    connect(m_writer.get(), &CaptureWriter::savingProblemChanged, this,
+            &ClipboardStore::savingProblemChanged);
+    m_monitor = std::make_unique<ClipboardCaptureMonitor>(
+        m_settings, m_pasteboard, m_clock,
+        [this](const ClipboardItem& item) { return m_writer->keep(item); }, this);
+    m_recentItems = std::make_unique<RecentItems>(*m_storageEngine, publishedItemLimit);
 
-    purge();
+    RetentionPurge::run(*m_storageEngine, retentionDays());
     refreshItems();
+    m_writer->recordCopiesFromLastRun();
     observeSettings();
     if (m_settings.startMonitoringImmediately()) {
         startMonitoring();
@@ -188,12 +149,10 @@ ClipboardStore::ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Cl
 
 ClipboardStore::~ClipboardStore()
 {
-    m_pasteboard.setChangeListener({});
-    m_pasteboard.setAbandonListener({});
-    // Lets a running job finish, so that copies waiting for it are not lost.
-    m_bulkWorker.reset();
-    m_bulkOperationsRunning = 0;
-    writePendingItems();
+    // Before anything is taken down: the monitor captures nothing more, the
+    // worker finishes its job, and what waits is written or kept.
+    m_monitor.reset();
+    m_writer->finish();
     if (sharedStore == this) {
         sharedStore = nullptr;
     }
@@ -214,186 +173,42 @@ void ClipboardStore::setShared(ClipboardStore* store)
 
 bool ClipboardStore::isMonitoring() const
 {
-    return m_timer != nullptr;
+    return m_monitor->isMonitoring();
 }
 
 void ClipboardStore::startMonitoring()
 {
-    if (m_timer) {
-        return;
-    }
-    m_timer = new QTimer(this);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(pollIntervalMs);
-    m_timer->setSingleShot(m_pasteboardNotifies);
-    connect(m_timer, &QTimer::timeout, this, &ClipboardStore::schedulePoll);
-    m_cadence.start();
-    if (!m_pasteboardNotifies) {
-        m_timer->start();
-    }
+    m_monitor->startMonitoring();
 }
 
 void ClipboardStore::stopMonitoring()
 {
-    delete m_timer;
-    m_timer = nullptr;
-}
-
-void ClipboardStore::schedulePoll()
-{
-    // The poll runs as its own event, after the tick has returned.
-    QPointer<ClipboardStore> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self) {
-                self->pollClipboard();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void ClipboardStore::onPasteboardChanged()
-{
-    if (!m_timer || m_timer->isActive()) {
-        return;
-    }
-    // A change is taken on the next tick of the cadence that started with
-    // monitoring, exactly as a repeating timer would take it; between changes
-    // nothing is armed, so an idle clipboard costs no wake-ups.
-    const qint64 sinceTick = m_cadence.elapsed() % pollIntervalMs;
-    m_timer->start(int(pollIntervalMs - sinceTick));
+    m_monitor->stopMonitoring();
 }
 
 void ClipboardStore::pollClipboard()
 {
-    if (m_pasteboard.changeCount() == m_lastChangeCount) {
-        return;
-    }
-    m_lastChangeCount = m_pasteboard.changeCount();
-    // Non-text content consumes the change: it is not looked at again.
-    const std::optional<QString> text = m_pasteboard.text();
-    if (text && capture(*text)) {
-        m_keeper.hold(*text);
-    } else {
-        m_keeper.letGo();
-    }
-}
-
-void ClipboardStore::onPasteboardAbandoned()
-{
-    // While capture is paused the clipboard is not ours to look after.
-    if (!m_timer) {
-        return;
-    }
-    // A copy not taken yet is the one whose owner left.
-    pollClipboard();
-    if (m_keeper.restore()) {
-        m_lastChangeCount = m_pasteboard.changeCount();
-    }
+    m_monitor->pollClipboard();
 }
 
 void ClipboardStore::add(const QString& content)
 {
-    capture(content);
+    m_monitor->add(content);
 }
 
-bool ClipboardStore::capture(const QString& content)
+bool ClipboardStore::isBulkOperationRunning() const
 {
-    // QString::trimmed() strips exactly the Unicode white space and line
-    // breaks (the Z categories, U+0009 to U+000D and U+0085).
-    const QString trimmed = content.trimmed();
-    if (trimmed.isEmpty() || isOverSizeLimit(trimmed)) {
-        return false;
-    }
-    if (shouldSuppressDuplicate(trimmed)) {
-        return true;
-    }
-    const double now = m_clock.now();
-    m_lastAcceptedContent.emplace(trimmed);
-    m_lastAcceptedAt = now;
-    const ClipboardItem item = ClipboardItem::create(trimmed, now);
-    if (m_bulkOperationsRunning > 0) {
-        // The worker holds the database: the copy is written when it is done.
-        keepForLater(item);
-        return true;
-    }
-    if (!m_pendingWrites.isEmpty()) {
-        // Behind the waiting ones, so that a capture never overtakes them.
-        keepForLater(item);
-        if (writePendingItems()) {
-            purge();
-        }
-        refreshItems();
-        return true;
-    }
-    if (item.content.size() >= backgroundWriteLength && writeInBackground(item)) {
-        return true;
-    }
-    try {
-        m_storageEngine->insert(item);
-    } catch (const StorageError& error) {
-        keepForLater(item);
-        setSavingProblem(error.reason());
-        scheduleRetry();
-        refreshItems();
-        return true;
-    }
-    const bool purgedNothing = purge() == 0;
-    refreshItems(purgedNothing ? HistoryChange::adding(item.shownPart()) : HistoryChange());
-    return true;
+    return m_bulkJobs->isRunning();
 }
 
-void ClipboardStore::keepForLater(const ClipboardItem& item)
+const std::optional<QString>& ClipboardStore::savingProblem() const
 {
-    if (!m_pendingWrites.enqueue(item)) {
-        writeLine(QStringLiteral("[Wrenfold] Not saving a copy: %1 copies already wait to be "
-                                 "saved")
-                      .arg(m_pendingWrites.size()));
-    }
+    return m_writer->savingProblem();
 }
 
-void ClipboardStore::scheduleRetry()
+qsizetype ClipboardStore::pendingWriteCount() const
 {
-    if (m_retryScheduled) {
-        return;
-    }
-    m_retryScheduled = true;
-    QTimer::singleShot(pendingWriteRetryMs, this, &ClipboardStore::retryPendingItems);
-}
-
-bool ClipboardStore::writePendingItems()
-{
-    const qsizetype waiting = m_pendingWrites.size();
-    const std::optional<QString> refusal =
-        m_pendingWrites.flush([this](const ClipboardItem& item) { m_storageEngine->insert(item); });
-    setSavingProblem(refusal);
-    if (refusal) {
-        scheduleRetry();
-    }
-    return m_pendingWrites.size() < waiting;
-}
-
-void ClipboardStore::retryPendingItems()
-{
-    m_retryScheduled = false;
-    // A running bulk operation writes what waits when it is done.
-    if (m_bulkOperationsRunning > 0) {
-        return;
-    }
-    if (writePendingItems()) {
-        purge();
-        refreshItems();
-    }
-}
-
-void ClipboardStore::setSavingProblem(const std::optional<QString>& problem)
-{
-    if (problem == m_savingProblem) {
-        return;
-    }
-    m_savingProblem = problem;
-    Q_EMIT savingProblemChanged();
+    return m_writer->waitingCount();
 }
 
 bool ClipboardStore::copyToPasteboard(const ClipboardItem& item)
@@ -401,11 +216,11 @@ bool ClipboardStore::copyToPasteboard(const ClipboardItem& item)
     const std::optional<ClipboardItem> whole = withFullContent(item);
     if (!whole) {
         // Only the start of the text is at hand: copying that would lose the rest.
-        writeLine(QStringLiteral("[Wrenfold] Could not read the item to copy"));
+        StoreLines::write(QStringLiteral("[Wrenfold] Could not read the item to copy"));
         return false;
     }
     m_pasteboard.clearAndWriteText(whole->content);
-    m_lastChangeCount = m_pasteboard.changeCount();
+    m_monitor->noteOwnWrite();
     return true;
 }
 
@@ -479,9 +294,11 @@ void ClipboardStore::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
     if (ids.isEmpty()) {
         return;
     }
-    const bool marked =
-        absorbFailure([&] { m_storageEngine->updateSensitivity(ids, isSensitive); });
-    refreshItems(marked ? HistoryChange::marking(ids, isSensitive) : HistoryChange());
+    m_bulkJobs->whenIdle([this, ids, isSensitive] {
+        const bool marked =
+            absorbFailure([&] { m_storageEngine->updateSensitivity(ids, isSensitive); });
+        refreshItems(marked ? HistoryChange::marking(ids, isSensitive) : HistoryChange::none());
+    });
 }
 
 void ClipboardStore::deleteItems(const QSet<QUuid>& ids)
@@ -489,245 +306,99 @@ void ClipboardStore::deleteItems(const QSet<QUuid>& ids)
     if (ids.isEmpty()) {
         return;
     }
-    const bool deleted = absorbFailure([&] { m_storageEngine->deleteItems(ids); });
-    refreshItems(deleted ? HistoryChange::removing(ids) : HistoryChange());
+    m_bulkJobs->whenIdle([this, ids] {
+        if (!absorbFailure([&] { m_storageEngine->deleteItems(ids); })) {
+            refreshItems(HistoryChange::none());
+            return;
+        }
+        const std::optional<HistoryChange::Removed> removed = m_storageEngine->lastRemoved();
+        refreshItems(removed ? HistoryChange::removing(*removed) : HistoryChange());
+    });
 }
 
 void ClipboardStore::clearToday()
 {
-    absorbFailure([&] { m_storageEngine->clearItemsForToday(); });
-    refreshItems();
+    m_writer->dropWaiting([this](const ClipboardItem& item) { return isFromToday(item); });
+    m_bulkJobs->whenIdle([this] {
+        absorbFailure([&] { m_storageEngine->clearItemsForToday(); });
+        refreshItems();
+    });
 }
 
 void ClipboardStore::clearAll()
 {
-    absorbFailure([&] { m_storageEngine->deleteAllItems(); });
-    refreshItems();
+    m_writer->dropWaiting([](const ClipboardItem&) { return true; });
+    m_bulkJobs->whenIdle([this] {
+        absorbFailure([&] { m_storageEngine->deleteAllItems(); });
+        refreshItems();
+    });
 }
 
 void ClipboardStore::replaceAllItems(const QList<ClipboardItem>& items)
 {
-    QList<ClipboardItem> newestFirst = items;
-    sortNewestFirst(newestFirst);
-    absorbFailure([&] { m_storageEngine->replaceAllItems(newestFirst); });
-    purge();
-    refreshItems();
+    m_bulkJobs->whenIdle([this, items] {
+        QList<ClipboardItem> newestFirst = items;
+        HistoryJobs::sortNewestFirst(newestFirst);
+        absorbFailure([&] { m_storageEngine->replaceAllItems(newestFirst); });
+        absorbFailure([&] { m_storageEngine->purgeExpiredItems(retentionDays()); });
+        refreshItems();
+    });
 }
 
 void ClipboardStore::replaceAllItemsInBackground(
     std::function<QList<ClipboardItem>(const ReadProgress& reportRead)> loadItems,
     BulkFinished finished, BulkProgress progress)
 {
-    const int retentionDays = rawValue(m_settings.retentionPeriod());
     // The worker is stopped before the store goes, so `this` outlives the job;
     // events still queued for it then are dropped with it.
-    const auto post = [this, progress = std::move(progress)](std::optional<int> percent) {
+    auto post = [this, progress = std::move(progress)](std::optional<int> percent) {
         if (progress) {
             QMetaObject::invokeMethod(
                 this, [progress, percent] { progress(percent); }, Qt::QueuedConnection);
         }
     };
     runBulkOperation(
-        [loadItems = std::move(loadItems), retentionDays, post](ClipboardStorageEngine& engine) {
-            QList<ClipboardItem> items;
-            QElapsedTimer sinceReport;
-            int reported = -1;
-            const ReadProgress reportRead = [&](int percent) {
-                if (percent == reported ||
-                    (percent < 100 && reported >= 0 && sinceReport.elapsed() < progressIntervalMs))
-                    return;
-                reported = percent;
-                sinceReport.start();
-                post(percent);
-            };
-            try {
-                items = loadItems(reportRead);
-            } catch (const std::exception& error) {
-                return BulkOutcome{false, describe(error)};
-            }
-            post(std::nullopt);
-            sortNewestFirst(items);
-            absorbFailure([&] { engine.replaceAllItems(items); });
-            absorbFailure([&] { engine.purgeExpiredItems(retentionDays); });
-            items = {};
-            engine.releaseMemory();
-            // Given back here, where it was freed: trimming hundreds of
-            // megabytes takes long enough to stall the thread that does it.
-            releaseFreedMemory();
-            return BulkOutcome{true, std::nullopt};
-        },
+        HistoryJobs::replaceAll(std::move(loadItems), retentionDays(), std::move(post)),
         std::move(finished));
 }
 
 void ClipboardStore::exportAllItemsInBackground(std::function<void(const ItemSource&)> write,
                                                 BulkFinished finished)
 {
-    runBulkOperation(
-        [write = std::move(write)](ClipboardStorageEngine& engine) {
-            try {
-                write([&](const std::function<void(const ClipboardItem&)>& visit) {
-                    engine.visitAllItems(visit);
-                });
-            } catch (const std::exception& error) {
-                return BulkOutcome{false, describe(error)};
-            }
-            return BulkOutcome{false, std::nullopt};
-        },
-        std::move(finished));
+    runBulkOperation(HistoryJobs::exportAll(std::move(write)), std::move(finished));
 }
 
 void ClipboardStore::clearTodayInBackground(BulkFinished finished)
 {
-    runBulkOperation(
-        [](ClipboardStorageEngine& engine) {
-            absorbFailure([&] { engine.clearItemsForToday(); });
-            return BulkOutcome{true, std::nullopt};
-        },
-        std::move(finished));
+    m_writer->dropWaiting([this](const ClipboardItem& item) { return isFromToday(item); });
+    runBulkOperation(HistoryJobs::clearToday(), std::move(finished));
 }
 
 void ClipboardStore::clearAllInBackground(BulkFinished finished)
 {
-    runBulkOperation(
-        [](ClipboardStorageEngine& engine) {
-            absorbFailure([&] { engine.deleteAllItems(); });
-            return BulkOutcome{true, std::nullopt};
-        },
-        std::move(finished));
-}
-
-bool ClipboardStore::ensureBulkWorker()
-{
-    if (!m_bulkWorker) {
-        try {
-            if (std::unique_ptr<ClipboardStorageEngine> connection =
-                    m_storageEngine->openWorkerConnection()) {
-                m_bulkWorker = std::make_unique<BulkHistoryWorker>(std::move(connection));
-            }
-        } catch (const StorageError&) {
-            // Jobs then run here, on the store's own connection.
-        }
-    }
-    return m_bulkWorker != nullptr;
-}
-
-bool ClipboardStore::writeInBackground(const ClipboardItem& item)
-{
-    if (!ensureBulkWorker()) {
-        return false;
-    }
-    // Copies captured meanwhile wait behind this one, as behind any bulk job.
-    const int retentionDays = rawValue(m_settings.retentionPeriod());
-    runBulkOperation(
-        [item, retentionDays](ClipboardStorageEngine& engine) {
-            try {
-                engine.insert(item);
-            } catch (const StorageError&) {
-                // The reason is learnt again when the waiting copies are written.
-                return BulkOutcome{false, std::nullopt, {}, item};
-            }
-            bool purgedNothing = false;
-            absorbFailure([&] {
-                engine.purgeExpiredItems(retentionDays);
-                purgedNothing = engine.lastPurgeCount() == 0;
-            });
-            engine.releaseMemory();
-            releaseFreedMemory();
-            return BulkOutcome{true, std::nullopt,
-                               purgedNothing ? HistoryChange::adding(item.shownPart())
-                                             : HistoryChange(),
-                               std::nullopt};
-        },
-        [](const std::optional<QString>&) {});
-    return true;
+    m_writer->dropWaiting([](const ClipboardItem&) { return true; });
+    runBulkOperation(HistoryJobs::clearAll(), std::move(finished));
 }
 
 void ClipboardStore::runBulkOperation(BulkJob job, BulkFinished finished)
 {
-    ensureBulkWorker();
-    if (++m_bulkOperationsRunning == 1) {
-        Q_EMIT bulkOperationRunningChanged(true);
-    }
-    if (!m_bulkWorker) {
-        const BulkOutcome outcome = job(*m_storageEngine);
-        QMetaObject::invokeMethod(
-            this, [this, outcome, finished] { finishBulkOperation(outcome, finished); },
-            Qt::QueuedConnection);
-        return;
-    }
-    auto outcome = std::make_shared<BulkOutcome>();
-    m_bulkWorker->run(
-        [job = std::move(job), outcome](ClipboardStorageEngine& engine) { *outcome = job(engine); },
-        [this, outcome, finished = std::move(finished)] {
-            finishBulkOperation(*outcome, finished);
-        });
-}
-
-void ClipboardStore::finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished)
-{
-    --m_bulkOperationsRunning;
-    HistoryChange change = outcome.change;
-    if (outcome.unsaved) {
-        keepForLater(*outcome.unsaved);
-    }
-    bool changed = outcome.changedHistory;
-    if (m_bulkOperationsRunning == 0 && writePendingItems()) {
-        purge();
-        changed = true;
-        change = {};
-    }
-    if (changed) {
-        refreshItems(std::move(change));
-    }
-    if (m_bulkOperationsRunning == 0) {
-        Q_EMIT bulkOperationRunningChanged(false);
-    }
-    finished(outcome.failure);
-}
-
-bool ClipboardStore::shouldSuppressDuplicate(const QString& content) const
-{
-    if (m_settings.captureMode() != CaptureMode::suppressConsecutiveDuplicates) {
-        return false;
-    }
-    const int window = rawValue(m_settings.duplicateSuppressionWindow());
-    if (window == 0 || !m_lastAcceptedContent || !m_lastAcceptedAt) {
-        return false;
-    }
-    if (!m_lastAcceptedContent->matches(content.trimmed())) {
-        return false;
-    }
-    // A clock set back gives a negative span, which counts as within the window.
-    return m_clock.now() - *m_lastAcceptedAt < window;
+    m_bulkJobs->run(std::move(job),
+                    [this, finished = std::move(finished)](const BulkOutcome& outcome) {
+                        if (outcome.changedHistory) {
+                            refreshItems(outcome.change);
+                        }
+                        finished(outcome.failure);
+                    });
 }
 
 void ClipboardStore::refreshItems(HistoryChange change)
 {
     Q_EMIT aboutToChange();
-    const qsizetype cutItemsBefore = cutItemCount(m_items);
+    const qsizetype cutItemsBefore = cutItemCount(m_recentItems->items());
     m_lastChange = std::move(change);
-    if (!m_lastChange.needsFullReload && m_lastChange.removed.isEmpty() &&
-        m_lastChange.sensitivity.isEmpty()) {
-        // A capture that purged nothing: the newest items are known without
-        // reading them again, which spares reading the large ones among them.
-        for (const ClipboardItem& added : std::as_const(m_lastChange.added)) {
-            // In time order, as the database lists them, even after the clock
-            // was set back.
-            const auto place =
-                std::find_if(m_items.begin(), m_items.end(), [&](const ClipboardItem& shown) {
-                    return shown.createdAt <= added.createdAt;
-                });
-            m_items.insert(place, added.shownPart());
-        }
-        if (m_items.size() > publishedItemLimit) {
-            m_items.resize(publishedItemLimit);
-        }
-    } else {
-        m_items = readOr(QList<ClipboardItem>{},
-                         [&] { return m_storageEngine->loadRecentItems(publishedItemLimit); });
-    }
-    if (cutItemCount(m_items) < cutItemsBefore) {
-        releaseFreedMemory();
+    m_recentItems->apply(m_lastChange);
+    if (cutItemCount(m_recentItems->items()) < cutItemsBefore) {
+        FreedMemory::releaseInBackground();
     }
     Q_EMIT itemsChanged();
 }
@@ -744,32 +415,22 @@ void ClipboardStore::observeSettings()
                       });
     subscribeDistinct(&m_settings, &AppSettings::retentionPeriod,
                       &AppSettings::retentionPeriodChanged, this, [this](RetentionPeriod period) {
-                          absorbFailure(
-                              [&] { m_storageEngine->purgeExpiredItems(rawValue(period)); });
-                          refreshItems();
+                          m_bulkJobs->whenIdle([this, period] {
+                              absorbFailure(
+                                  [&] { m_storageEngine->purgeExpiredItems(rawValue(period)); });
+                              refreshItems();
+                          });
                       });
 }
 
-qint64 ClipboardStore::purge()
+int ClipboardStore::retentionDays() const
 {
-    const bool purged = absorbFailure(
-        [&] { m_storageEngine->purgeExpiredItems(rawValue(m_settings.retentionPeriod())); });
-    return purged ? m_storageEngine->lastPurgeCount() : -1;
+    return rawValue(m_settings.retentionPeriod());
 }
 
-bool ClipboardStore::isOverSizeLimit(const QString& content) const
+bool ClipboardStore::isFromToday(const ClipboardItem& item) const
 {
-    const int megabytes = rawValue(m_settings.maximumItemSize());
-    if (megabytes == 0) {
-        return false;
-    }
-    const qint64 bytes = utf8Size(content);
-    if (bytes <= qint64(megabytes) * bytesPerMegabyte) {
-        return false;
-    }
-    writeLine(QStringLiteral("[Wrenfold] Not recording a copy of %1 MB: larger than the %2 MB "
-                             "limit")
-                  .arg(double(bytes) / bytesPerMegabyte, 0, 'f', 1)
-                  .arg(megabytes));
-    return true;
+    const QDateTime now =
+        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(m_clock.now() * 1000.0)));
+    return HistoryChange::dayOf(item.createdAt) == now.date().startOfDay();
 }

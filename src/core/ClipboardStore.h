@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/CaptureWriter.h"
+#include "core/ClipboardCaptureMonitor.h"
 #include "core/ClipboardItem.h"
-#include "core/ClipboardKeeper.h"
 #include "core/HistoryChange.h"
-#include "core/PendingWriteQueue.h"
-#include "core/TextFingerprint.h"
+#include "core/RecentItems.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -19,11 +18,11 @@
 #include <stdexcept>
 
 class AppSettings;
-class BulkHistoryWorker;
+class BulkJobRunner;
+struct BulkOutcome;
 class Clock;
 class ClipboardStorageEngine;
 class Pasteboard;
-class QTimer;
 
 // Thrown by the constructor when the database cannot be opened; what() is the
 // complete fatal line, "[Wrenfold] Failed to initialize clipboard storage: ...".
@@ -50,24 +49,23 @@ using ClipboardStorageEngineFactory = std::function<std::unique_ptr<ClipboardSto
     const QString& databasePath, const std::optional<QString>& legacyFilePath)>;
 
 // Watches the clipboard, records new text, and is the only door to stored
-// history. Lives on the user-interface thread.
+// history: the face the windows use over the capture monitor, the writer of
+// what it captured, the runner of bulk jobs and the list of recent items,
+// which it owns and wires together. Lives on the user-interface thread.
 class ClipboardStore : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int publishedItemLimit = 200;
-    static constexpr int pollIntervalMs = 800;
-    // How often writes that the database refused are tried again while they wait.
-    static constexpr int pendingWriteRetryMs = 1000;
-    // Captures at least this long (UTF-16 units) are written on the worker
-    // thread: writing and indexing them would hold the event loop for longer
-    // than a frame.
-    static constexpr qsizetype backgroundWriteLength = 256 * 1024;
+    static constexpr int pollIntervalMs = ClipboardCaptureMonitor::pollIntervalMs;
+    static constexpr int pendingWriteRetryMs = CaptureWriter::retryMs;
+    static constexpr qsizetype backgroundWriteLength = CaptureWriter::backgroundWriteLength;
 
     ClipboardStore(AppSettings& settings, Pasteboard& pasteboard, Clock& clock,
                    const ClipboardStorePaths& paths,
                    const ClipboardStorageEngineFactory& engineFactory, QObject* parent = nullptr);
+    // Writes what still waits, keeping in a file what cannot be written.
     ~ClipboardStore() override;
 
     static ClipboardStore& shared();
@@ -75,7 +73,7 @@ public:
 
     // The newest items, at most 200, newest first, as lists show them
     // (ClipboardItem::shownPart()).
-    const QList<ClipboardItem>& items() const { return m_items; }
+    const QList<ClipboardItem>& items() const { return m_recentItems->items(); }
     // What the last itemsChanged() announced.
     const HistoryChange& lastChange() const { return m_lastChange; }
 
@@ -104,10 +102,14 @@ public:
     QList<ClipboardItem> allItems();
     qint64 totalItemCount();
     qint64 storageSizeBytes();
+    // The changes below wait while a bulk job or a long write holds the
+    // history, and are carried out, in the order asked, once it is done.
     void updateSensitivity(const QUuid& id, bool isSensitive);
     void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive);
     void deleteItems(const QSet<QUuid>& ids);
+    // Also drops the copies of today that wait to be written.
     void clearToday();
+    // Also drops every copy that waits to be written.
     void clearAll();
     void replaceAllItems(const QList<ClipboardItem>& items);
 
@@ -120,7 +122,7 @@ public:
     // written, whose length cannot be told beforehand.
     using BulkProgress = std::function<void(std::optional<int> percent)>;
 
-    // The long operations, run off this thread (BulkHistoryWorker) with the
+    // The long operations, run off this thread (BulkJobRunner) with the
     // results of their direct forms. Copies captured meanwhile are held and
     // recorded after them, with their own times. `finished` runs on this thread
     // once the store has reloaded.
@@ -138,15 +140,15 @@ public:
                                     BulkFinished finished);
     void clearTodayInBackground(BulkFinished finished);
     void clearAllInBackground(BulkFinished finished);
-    bool isBulkOperationRunning() const { return m_bulkOperationsRunning > 0; }
+    bool isBulkOperationRunning() const;
 
     // Runs one poll at once; the timer queues the same step.
     void pollClipboard();
 
     // Why captured items are waiting in memory instead of being saved; nothing
     // while every capture is saved.
-    const std::optional<QString>& savingProblem() const { return m_savingProblem; }
-    qsizetype pendingWriteCount() const { return m_pendingWrites.size(); }
+    const std::optional<QString>& savingProblem() const;
+    qsizetype pendingWriteCount() const;
 
 Q_SIGNALS:
     // Before `items` is reassigned, then after (always, even when unchanged).
@@ -156,63 +158,23 @@ Q_SIGNALS:
     void savingProblemChanged();
 
 private:
-    struct BulkOutcome
-    {
-        bool changedHistory = false;
-        std::optional<QString> failure{};
-        // What the job changed, when it can tell.
-        HistoryChange change{};
-        // A capture the job could not write: it waits with the others.
-        std::optional<ClipboardItem> unsaved{};
-    };
     using BulkJob = std::function<BulkOutcome(ClipboardStorageEngine&)>;
 
     void runBulkOperation(BulkJob job, BulkFinished finished);
-    // False when there is no worker thread to write on.
-    bool writeInBackground(const ClipboardItem& item);
-    bool ensureBulkWorker();
-    void finishBulkOperation(const BulkOutcome& outcome, const BulkFinished& finished);
-
-    // Says so on standard output when the text is over the Largest Item setting.
-    bool isOverSizeLimit(const QString& content) const;
-    bool shouldSuppressDuplicate(const QString& content) const;
-    // Records a copied text under the duplicate and size rules; true when the
-    // history holds it afterwards (recorded now, or a repeat of the last one).
-    bool capture(const QString& content);
-    void onPasteboardAbandoned();
     void refreshItems(HistoryChange change = {});
     void observeSettings();
-    // The number of items deleted, or -1 when it is not known.
-    qint64 purge();
-    void schedulePoll();
-    void onPasteboardChanged();
-    // Writes what waits, oldest first; true when anything was written.
-    bool writePendingItems();
-    void retryPendingItems();
-    void keepForLater(const ClipboardItem& item);
-    void scheduleRetry();
-    void setSavingProblem(const std::optional<QString>& problem);
+    int retentionDays() const;
+    // Whether an item was created on the clock's present local day.
+    bool isFromToday(const ClipboardItem& item) const;
 
-    QList<ClipboardItem> m_items;
-    HistoryChange m_lastChange;
     AppSettings& m_settings;
     Pasteboard& m_pasteboard;
     Clock& m_clock;
     std::unique_ptr<ClipboardStorageEngine> m_storageEngine;
-    // Present while monitoring. Repeats on a clipboard that cannot notify;
-    // otherwise armed once per change notification, for the next tick of the
-    // cadence that `m_cadence` measures.
-    QTimer* m_timer = nullptr;
-    QElapsedTimer m_cadence;
-    bool m_pasteboardNotifies = false;
-    PendingWriteQueue m_pendingWrites;
-    bool m_retryScheduled = false;
-    std::optional<QString> m_savingProblem;
-    long long m_lastChangeCount = 0;
-    ClipboardKeeper m_keeper{m_pasteboard};
-    std::optional<TextFingerprint> m_lastAcceptedContent;
-    std::optional<double> m_lastAcceptedAt;
-    // Declared after the engine, so that it is stopped before the engine closes.
-    std::unique_ptr<BulkHistoryWorker> m_bulkWorker;
-    int m_bulkOperationsRunning = 0;
+    // Declared after the engine, so that its worker stops before the engine closes.
+    std::unique_ptr<BulkJobRunner> m_bulkJobs;
+    std::unique_ptr<CaptureWriter> m_writer;
+    std::unique_ptr<ClipboardCaptureMonitor> m_monitor;
+    std::unique_ptr<RecentItems> m_recentItems;
+    HistoryChange m_lastChange;
 };

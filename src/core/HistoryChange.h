@@ -2,27 +2,34 @@
 
 #include "core/ClipboardItem.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QUuid>
+#include <cmath>
 
 // What one change of the store did to the stored history, so that a view can
 // follow it without reading the whole history again.
 struct HistoryChange
 {
+    // Items deleted, by id, with the time each was created, so that a view
+    // knows their days without having read them.
+    using Removed = QHash<QUuid, double>;
+
     // Items recorded, in the order they were stored.
     QList<ClipboardItem> added;
-    // Ids of items deleted.
-    QSet<QUuid> removed;
+    Removed removed;
     // Ids whose sensitivity was set, with the value each has now.
     QHash<QUuid, bool> sensitivity;
     // Something else changed as well, or the store cannot tell what did: the
     // history must be read again.
     bool needsFullReload = true;
 
+    // A change that changed nothing: a write that failed.
+    static HistoryChange none() { return {{}, {}, {}, false}; }
     static HistoryChange adding(const ClipboardItem& item) { return {{item}, {}, {}, false}; }
-    static HistoryChange removing(const QSet<QUuid>& ids) { return {{}, ids, {}, false}; }
+    static HistoryChange removing(const Removed& removed) { return {{}, removed, {}, false}; }
     static HistoryChange marking(const QSet<QUuid>& ids, bool isSensitive)
     {
         HistoryChange change{{}, {}, {}, false};
@@ -30,6 +37,24 @@ struct HistoryChange
             change.sensitivity.insert(id, isSensitive);
         }
         return change;
+    }
+
+    QSet<QUuid> removedIds() const
+    {
+        QSet<QUuid> ids;
+        ids.reserve(removed.size());
+        for (auto it = removed.cbegin(); it != removed.cend(); ++it) {
+            ids.insert(it.key());
+        }
+        return ids;
+    }
+
+    // The local midnight of the day that holds an item created at `createdAt`.
+    static QDateTime dayOf(double createdAt)
+    {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(createdAt * 1000.0)))
+            .date()
+            .startOfDay();
     }
 
     // Gives the items of `items` named in `sensitivity` their new value.

@@ -54,13 +54,15 @@ void ActivationPolicy::apply(const QWindow& window, bool mapped) const
 bool ActivationPolicy::eventFilter(QObject* watched, QEvent* event)
 {
     // Both events reach a window before it is mapped: the first time it is
-    // created, and every time it is shown again (the window manager drops
-    // the states of a window that is hidden).
-    const bool beforeMapping = (event->type() == QEvent::PlatformSurface &&
-                                static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                                    QPlatformSurfaceEvent::SurfaceCreated) ||
-                               event->type() == QEvent::Show;
-    if (beforeMapping && m_policy == Policy::accessory && watched->isWindowType()) {
+    // created, and every time it is shown again. The window manager drops the
+    // states of a hidden window, but only once it has handled the hiding; Qt
+    // keeps the states it finds when it maps the window again, so the policy
+    // of the moment is written either way.
+    const bool created = event->type() == QEvent::PlatformSurface &&
+                         static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                             QPlatformSurfaceEvent::SurfaceCreated;
+    const bool shown = event->type() == QEvent::Show;
+    if (watched->isWindowType() && (shown || (created && m_policy == Policy::accessory))) {
         apply(*static_cast<QWindow*>(watched), false);
     }
     return QObject::eventFilter(watched, event);

@@ -19,6 +19,10 @@ struct ClipboardReadLimits
     // received so far, so a large text from an honest owner gets the time its
     // size needs while a trickling owner is still cut off.
     static constexpr std::chrono::milliseconds timePerMebibyte{500};
+    // A read given up while its owner had still to answer keeps the window
+    // the owner writes to out of use until the answer came, or this long, so
+    // that a late answer is never taken for a later read's.
+    static constexpr std::chrono::milliseconds lateAnswerGrace{30000};
     // The largest text read at all; a larger offer is abandoned.
     static constexpr qint64 defaultMaximumBytes = qint64(256) * 1024 * 1024;
     // The password manager's hint is a short word; anything longer is not it.

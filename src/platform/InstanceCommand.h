@@ -15,9 +15,33 @@ enum class InstanceCommand
     quit,     // end at once, without asking
 };
 
-// The command's line on the channel, newline included.
-QByteArray instanceCommandLine(InstanceCommand command);
+// A command with the activation token its launcher was given, which lets the
+// running instance raise its window where the desktop guards the focus. The
+// token travels after the command word and one space: "popup TOKEN".
+struct InstanceRequest
+{
+    InstanceCommand command = InstanceCommand::reopen;
+    QByteArray activationToken; // empty when the launcher gave none
 
-// The command a received line (newline included) names; nothing for any other
-// line.
-std::optional<InstanceCommand> instanceCommandFromLine(QByteArrayView line);
+    friend bool operator==(const InstanceRequest&, const InstanceRequest&) = default;
+};
+
+// Longest activation token the channel carries; desktops hand out tokens of a
+// few dozen characters.
+constexpr qsizetype maximumActivationTokenLength = 255;
+
+// Printable ASCII (spaces included), at most maximumActivationTokenLength
+// bytes, not empty.
+bool isValidActivationToken(QByteArrayView token);
+
+// The request of this launch: `command` with the token the launcher gave,
+// XDG_ACTIVATION_TOKEN on Wayland, else DESKTOP_STARTUP_ID on X11.
+InstanceRequest launchRequest(InstanceCommand command);
+
+// The request's line on the channel, newline included; a token that is not
+// valid is left out.
+QByteArray instanceRequestLine(const InstanceRequest& request);
+
+// The request a received line (newline included) names; nothing for any other
+// line, such as one whose token is not valid.
+std::optional<InstanceRequest> instanceRequestFromLine(QByteArrayView line);

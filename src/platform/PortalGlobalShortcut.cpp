@@ -1,5 +1,7 @@
 #include "platform/PortalGlobalShortcut.h"
 
+#include "platform/ApplicationId.h"
+
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -7,6 +9,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QMetaType>
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +17,8 @@ const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString sessionInterface = QStringLiteral("org.freedesktop.portal.Session");
+const QString registryInterface = QStringLiteral("org.freedesktop.host.portal.Registry");
 
 // One entry of BindShortcuts' a(sa{sv}) argument.
 struct PortalShortcutEntry
@@ -56,11 +61,19 @@ QString callFailure(const QDBusError& error)
 
 Q_DECLARE_METATYPE(PortalShortcutEntry)
 
-PortalGlobalShortcut::PortalGlobalShortcut(Shortcut shortcut, QDBusConnection bus, QObject* parent)
-    : QObject(parent), m_bus(std::move(bus)), m_shortcut(std::move(shortcut))
+PortalGlobalShortcut::PortalGlobalShortcut(Shortcut shortcut, QDBusConnection bus,
+                                           PortalPatience patience, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)), m_shortcut(std::move(shortcut)), m_patience(patience)
 {
     qDBusRegisterMetaType<PortalShortcutEntry>();
     qDBusRegisterMetaType<QList<PortalShortcutEntry>>();
+    m_responseTimer.setSingleShot(true);
+    m_responseTimer.setInterval(m_patience.response);
+    connect(&m_responseTimer, &QTimer::timeout, this, [this] {
+        m_bus.disconnect(portalService, m_expectedRequest, requestInterface,
+                         QStringLiteral("Response"), this, SLOT(handleResponse(uint, QVariantMap)));
+        fail(QStringLiteral("the portal did not answer"));
+    });
 }
 
 PortalGlobalShortcut::~PortalGlobalShortcut() = default;
@@ -71,7 +84,28 @@ void PortalGlobalShortcut::start()
         fail(QStringLiteral("no session bus"));
         return;
     }
-    createSession();
+    registerApplication();
+}
+
+void PortalGlobalShortcut::registerApplication()
+{
+    m_step = Step::registering;
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, registryInterface,
+                                                       QStringLiteral("Register"));
+    call << QString(applicationId) << QVariantMap();
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<> reply = *finished;
+                // Portals older than the registry, or one that knows us already,
+                // take the session all the same.
+                if (reply.isError() && reply.error().type() == QDBusError::ServiceUnknown) {
+                    fail(callFailure(reply.error()));
+                    return;
+                }
+                createSession();
+            });
 }
 
 void PortalGlobalShortcut::createSession()
@@ -107,12 +141,14 @@ void PortalGlobalShortcut::callWithRequest(QDBusMessage call, const QString& tok
     m_expectedRequest = requestPath(token);
     m_bus.connect(portalService, m_expectedRequest, requestInterface, QStringLiteral("Response"),
                   this, SLOT(handleResponse(uint, QVariantMap)));
+    m_responseTimer.start();
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                 if (reply.isError()) {
+                    m_responseTimer.stop();
                     fail(callFailure(reply.error()));
                     return;
                 }
@@ -131,6 +167,7 @@ void PortalGlobalShortcut::callWithRequest(QDBusMessage call, const QString& tok
 
 void PortalGlobalShortcut::handleResponse(uint response, const QVariantMap& results)
 {
+    m_responseTimer.stop();
     m_bus.disconnect(portalService, m_expectedRequest, requestInterface, QStringLiteral("Response"),
                      this, SLOT(handleResponse(uint, QVariantMap)));
     if (response != 0) {
@@ -146,16 +183,68 @@ void PortalGlobalShortcut::handleResponse(uint response, const QVariantMap& resu
             fail(QStringLiteral("the portal gave no session"));
             return;
         }
-        m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"),
-                      this,
-                      SLOT(handleActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        watchSession(true);
         bindShortcut();
         return;
     }
     if (m_step == Step::binding) {
-        m_step = Step::bound;
-        Q_EMIT bound();
+        finishBinding(results);
     }
+}
+
+void PortalGlobalShortcut::finishBinding(const QVariantMap& results)
+{
+    // The portal lists what it bound; a list without our shortcut means the
+    // user or the desktop left it out.
+    if (results.contains(QStringLiteral("shortcuts"))) {
+        const QVariant listed = results.value(QStringLiteral("shortcuts"));
+        QList<PortalShortcutEntry> shortcuts;
+        if (listed.metaType() == QMetaType::fromType<QDBusArgument>()) {
+            listed.value<QDBusArgument>() >> shortcuts;
+        }
+        const bool ours = std::any_of(
+            shortcuts.cbegin(), shortcuts.cend(),
+            [this](const PortalShortcutEntry& entry) { return entry.id == m_shortcut.id; });
+        if (!ours) {
+            fail(QStringLiteral("the portal bound no shortcut"));
+            return;
+        }
+    }
+    m_step = Step::bound;
+    m_sinceBound.start();
+    Q_EMIT bound();
+}
+
+void PortalGlobalShortcut::watchSession(bool watch)
+{
+    if (watch) {
+        m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"),
+                      this,
+                      SLOT(handleActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+        m_bus.connect(portalService, m_session, sessionInterface, QStringLiteral("Closed"), this,
+                      SLOT(handleClosed(QVariantMap)));
+        return;
+    }
+    m_bus.disconnect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"),
+                     this,
+                     SLOT(handleActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    m_bus.disconnect(portalService, m_session, sessionInterface, QStringLiteral("Closed"), this,
+                     SLOT(handleClosed(QVariantMap)));
+}
+
+void PortalGlobalShortcut::handleClosed(const QVariantMap&)
+{
+    if (m_step != Step::bound) {
+        return;
+    }
+    watchSession(false);
+    m_session.clear();
+    if (m_sinceBound.elapsed() < m_patience.shortestSession.count()) {
+        fail(QStringLiteral("the portal closed the session"));
+        return;
+    }
+    // The portal restarted or let the session go: the shortcut is gone with it.
+    createSession();
 }
 
 void PortalGlobalShortcut::handleActivated(const QDBusObjectPath& session,
@@ -185,5 +274,6 @@ void PortalGlobalShortcut::fail(const QString& reason)
         return;
     }
     m_step = Step::failed;
+    m_responseTimer.stop();
     Q_EMIT failed(reason);
 }

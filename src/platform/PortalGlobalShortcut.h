@@ -2,16 +2,32 @@
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
+#include <chrono>
 
 class QDBusMessage;
 
+// How long PortalGlobalShortcut waits for the portal.
+struct PortalPatience
+{
+    // For each Response; the portal's dialog waits for the user.
+    std::chrono::milliseconds response{std::chrono::minutes(2)};
+    // A session closed sooner after binding is not bound again: the portal
+    // would only close it again.
+    std::chrono::milliseconds shortestSession{std::chrono::seconds(5)};
+};
+
 // A desktop-wide shortcut obtained from the XDG desktop portal's
 // GlobalShortcuts interface, for sessions where no X11 key grab reaches every
-// application (native Wayland). The portal asks the user to confirm or change
-// the trigger; presses then arrive as its Activated signal.
+// application (native Wayland). The program first registers its application id
+// with the host portal registry (current portals refuse unsandboxed programs
+// they cannot name). The portal asks the user to confirm or change the
+// trigger; presses then arrive as its Activated signal. A session the portal
+// closes is created and bound again.
 class PortalGlobalShortcut : public QObject
 {
     Q_OBJECT
@@ -26,16 +42,17 @@ public:
 
     explicit PortalGlobalShortcut(Shortcut shortcut,
                                   QDBusConnection bus = QDBusConnection::sessionBus(),
-                                  QObject* parent = nullptr);
+                                  PortalPatience patience = {}, QObject* parent = nullptr);
     ~PortalGlobalShortcut() override;
 
-    // Creates the portal session and binds the shortcut; reports the outcome
-    // with bound() or failed(). Call once.
+    // Registers, creates the portal session and binds the shortcut; reports
+    // the outcome with bound() or failed(). Call once.
     void start();
 
 Q_SIGNALS:
     void bound();
-    // The portal is missing, refused, or answered nonsense; `reason` says which.
+    // The portal is missing, refused, did not answer in time, or answered
+    // nonsense; `reason` says which.
     void failed(const QString& reason);
     void activated();
 
@@ -43,19 +60,24 @@ private Q_SLOTS:
     void handleResponse(uint response, const QVariantMap& results);
     void handleActivated(const QDBusObjectPath& session, const QString& shortcutId,
                          qulonglong timestamp, const QVariantMap& options);
+    void handleClosed(const QVariantMap& details);
 
 private:
     enum class Step
     {
         idle,
+        registering,
         creatingSession,
         binding,
         bound,
         failed,
     };
 
+    void registerApplication();
     void createSession();
     void bindShortcut();
+    void finishBinding(const QVariantMap& results);
+    void watchSession(bool watch);
     // Sends a portal call that answers with a Request object, expected at the
     // path made from `token`; its Response arrives in handleResponse().
     void callWithRequest(QDBusMessage call, const QString& token);
@@ -69,4 +91,7 @@ private:
     QString m_expectedRequest;
     QString m_session;
     int m_tokenCounter = 0;
+    PortalPatience m_patience;
+    QTimer m_responseTimer;
+    QElapsedTimer m_sinceBound;
 };

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <cstdio>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -15,19 +16,52 @@ void writeLine(const QString& line)
     std::fflush(stdout);
 }
 
+// The ids Qt's own X connection gives its windows, so that the clipboard
+// taken by one of them is known as our write.
+std::optional<X11ClipboardReader::OwnClient> qtClient()
+{
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr || x11->connection() == nullptr) {
+        return std::nullopt;
+    }
+    const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+    return X11ClipboardReader::OwnClient{setup->resource_id_base, setup->resource_id_mask};
+}
+
 } // namespace
 
 QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
     : QObject(parent), m_clipboard(clipboard)
 {
-    connect(m_clipboard, &QClipboard::changed, this, &QtPasteboard::onChanged);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        m_reader = X11ClipboardReader::open();
+        openReader();
     }
-    if (m_reader) {
-        connect(m_reader.get(), &X11ClipboardReader::finished, this, &QtPasteboard::onReadFinished,
-                Qt::QueuedConnection);
+    // Qt's notification is the fallback where no reader follows the owner.
+    connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (!m_reader) {
+            onChanged(mode);
+        }
+    });
+}
+
+void QtPasteboard::openReader()
+{
+    if (const std::optional<X11ClipboardReader::OwnClient> own = qtClient()) {
+        m_reader = X11ClipboardReader::open(*own);
     }
+    if (!m_reader) {
+        return;
+    }
+    connect(
+        m_reader.get(), &X11ClipboardReader::taken, this,
+        [this] { m_reader->read(++m_readRequest); }, Qt::QueuedConnection);
+    connect(m_reader.get(), &X11ClipboardReader::abandoned, this, &QtPasteboard::onAbandoned,
+            Qt::QueuedConnection);
+    connect(m_reader.get(), &X11ClipboardReader::finished, this, &QtPasteboard::onReadFinished,
+            Qt::QueuedConnection);
+    connect(m_reader.get(), &X11ClipboardReader::broken, this, &QtPasteboard::onReaderBroken,
+            Qt::QueuedConnection);
 }
 
 QtPasteboard::~QtPasteboard() = default;
@@ -64,8 +98,9 @@ void QtPasteboard::clearAndWriteText(const QString& text)
     // the store must already see the new count when this returns.
     ++m_changeCount;
     // A read still under way is of text that our write replaces.
-    ++m_readRequest;
-    m_pendingOwnData = data;
+    m_answeredRequest = ++m_readRequest;
+    // The reader knows our writes by the window that owns the clipboard.
+    m_pendingOwnData = m_reader ? nullptr : data;
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
@@ -75,6 +110,12 @@ bool QtPasteboard::setChangeListener(std::function<void()> listener)
     // Qt reports changes made by other applications on X11 (XFixes) and on
     // Wayland only while one of our windows has focus: there the store polls.
     return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool QtPasteboard::setAbandonListener(std::function<void()> listener)
+{
+    m_abandonListener = std::move(listener);
+    return m_reader != nullptr;
 }
 
 void QtPasteboard::onChanged(QClipboard::Mode mode)
@@ -90,10 +131,6 @@ void QtPasteboard::onChanged(QClipboard::Mode mode)
     if (ownData != nullptr && m_clipboard->mimeData(QClipboard::Clipboard) == ownData) {
         return;
     }
-    if (m_reader) {
-        m_reader->read(++m_readRequest);
-        return;
-    }
     countChange();
 }
 
@@ -103,6 +140,7 @@ void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome o
     if (request != m_readRequest) {
         return;
     }
+    m_answeredRequest = request;
     using Outcome = X11ClipboardReader::Outcome;
     switch (outcome) {
     case Outcome::text:
@@ -123,12 +161,38 @@ void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome o
                       .arg(ClipboardReadLimits::defaultMaximumBytes / (1024 * 1024)));
         break;
     case Outcome::failed:
-        // The reader lost its own connection; Qt's is still there.
-        m_reader.reset();
+        // The reader says apart that its connection broke.
         m_readText.reset();
         break;
     }
     countChange();
+}
+
+void QtPasteboard::onAbandoned()
+{
+    if (m_answeredRequest != m_readRequest) {
+        // The owner left before its copy could be read: a change without
+        // text, so that nothing older is given out in its place.
+        m_answeredRequest = ++m_readRequest;
+        m_readText.reset();
+        countChange();
+    }
+    if (m_abandonListener) {
+        m_abandonListener();
+    }
+}
+
+void QtPasteboard::onReaderBroken()
+{
+    // Qt's own connection is still there, so X is: the reader's alone was
+    // closed (by the server, or by a client that killed it).
+    m_reader.reset();
+    openReader();
+    writeLine(m_reader ? QStringLiteral("[Wrenfold] The clipboard reader lost its connection to "
+                                        "the X server and was opened again")
+                       : QStringLiteral("[Wrenfold] The clipboard reader lost its connection to "
+                                        "the X server and could not be opened again; the "
+                                        "clipboard is read through Qt from now on"));
 }
 
 void QtPasteboard::countChange()

@@ -14,8 +14,9 @@ class QMimeData;
 // raised on every change notification it sees; a write of our own is counted
 // once, when it is made, and its later notification is not counted again.
 // On X11 the text is read by an X11ClipboardReader off the user-interface
-// thread as soon as a change is announced, and the count is raised when that
-// read ends, so the store's poll finds the text ready and never waits.
+// thread as soon as another application takes the clipboard, and the count is
+// raised when that read ends, so the store's poll finds the text ready and
+// never waits. The reader also tells when the clipboard is left empty.
 class QtPasteboard final : public QObject, public Pasteboard
 {
     Q_OBJECT
@@ -32,21 +33,28 @@ public:
     std::optional<QString> text() const override;
     void clearAndWriteText(const QString& text) override;
     bool setChangeListener(std::function<void()> listener) override;
+    bool setAbandonListener(std::function<void()> listener) override;
 
     // Whether the data is plain text that may be recorded.
     static std::optional<QString> recordableText(const QMimeData* data);
 
 private:
     void onChanged(QClipboard::Mode mode);
+    void openReader();
     void onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text);
+    void onAbandoned();
+    void onReaderBroken();
     void countChange();
 
     QClipboard* m_clipboard;
     long long m_changeCount = 0;
     std::function<void()> m_changeListener;
+    std::function<void()> m_abandonListener;
     std::unique_ptr<X11ClipboardReader> m_reader;
     // The read whose result counts; earlier ones were overtaken.
     quint64 m_readRequest = 0;
+    // The newest read whose result came (or that our own write made moot).
+    quint64 m_answeredRequest = 0;
     std::optional<QString> m_readText;
     // The data of our last write while its own change notification is still to come.
     const QMimeData* m_pendingOwnData = nullptr;

@@ -1,22 +1,33 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/InstanceChannelClient.h"
 #include "platform/PrivateRuntimeFolder.h"
 
-#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QThread>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 // How long a later launch keeps trying to reach the first one, which may be
-// between taking the lock and listening.
-constexpr int connectPatienceMs = 3000;
-constexpr int connectAttemptMs = 200;
+// between taking the lock and listening (its application object is built in
+// between).
+constexpr auto connectPatience = 3000ms;
 // A quitting instance first closes its history, which checkpoints the
 // database.
-constexpr int quitPatienceMs = 10000;
+constexpr auto quitPatience = 10000ms;
+
+void runUnguarded(const QString& reason)
+{
+    std::fputs(qPrintable(QStringLiteral("Wrenfold runs without its single-instance channel (%1): "
+                                         "later wrenfold commands cannot reach it\n")
+                              .arg(reason)),
+               stdout);
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -36,13 +47,12 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultBasePath()
 {
-    const QString folder = PrivateRuntimeFolder::forCurrentUser();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/wrenfold-%1").arg(::getuid());
+    return InstanceChannelClient::defaultBasePath();
 }
 
 QString SingleInstance::socketPath() const
 {
-    return m_basePath.isEmpty() ? QString() : m_basePath + QStringLiteral(".socket");
+    return InstanceChannelClient::socketPath(m_basePath);
 }
 
 QString SingleInstance::lockPath() const
@@ -50,26 +60,28 @@ QString SingleInstance::lockPath() const
     return m_lock ? m_lock->fileName() : QString();
 }
 
-SingleInstance::Role SingleInstance::start(InstanceCommand command)
+SingleInstance::Role SingleInstance::start(const InstanceRequest& request)
 {
     if (!m_lock) {
+        runUnguarded(QStringLiteral("no private runtime folder"));
         return Role::primary;
     }
     // tryLock() removes a lock left by a process that no longer runs.
     if (m_lock->tryLock(0)) {
-        listen();
         return Role::primary;
     }
     // Only a lock held by a live instance makes this one step aside; when the
     // lock cannot be made at all (an unwritable runtime folder) running
     // unguarded is better than not running.
     if (m_lock->error() != QLockFile::LockFailedError) {
+        runUnguarded(QStringLiteral("cannot create %1").arg(lockPath()));
+        m_lock.reset();
         return Role::primary;
     }
-    return send(command) ? Role::secondary : Role::unanswered;
+    return send(request) ? Role::secondary : Role::unanswered;
 }
 
-SingleInstance::Delivery SingleInstance::deliver(InstanceCommand command)
+SingleInstance::Delivery SingleInstance::deliver(const InstanceRequest& request)
 {
     if (!m_lock) {
         return Delivery::notRunning;
@@ -81,18 +93,24 @@ SingleInstance::Delivery SingleInstance::deliver(InstanceCommand command)
     if (m_lock->error() != QLockFile::LockFailedError) {
         return Delivery::notRunning;
     }
-    return send(command) ? Delivery::delivered : Delivery::unanswered;
+    return send(request) ? Delivery::delivered : Delivery::unanswered;
 }
 
 void SingleInstance::listen()
 {
+    if (!m_lock || !m_lock->isLocked() || m_server) {
+        return;
+    }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // Holding the lock proves no other instance listens: a socket file still
     // there was left by a crash.
     QLocalServer::removeServer(socketPath());
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-    m_server->listen(socketPath());
+    if (!m_server->listen(socketPath())) {
+        runUnguarded(
+            QStringLiteral("cannot listen on %1: %2").arg(socketPath(), m_server->errorString()));
+    }
 }
 
 void SingleInstance::acceptConnections()
@@ -119,8 +137,8 @@ void SingleInstance::readRequests(QLocalSocket* socket)
             socket->abort();
             return;
         }
-        if (const std::optional<InstanceCommand> command = instanceCommandFromLine(line)) {
-            Q_EMIT commandReceived(*command);
+        if (const std::optional<InstanceRequest> request = instanceRequestFromLine(line)) {
+            Q_EMIT commandReceived(request->command, request->activationToken);
         }
     }
     if (socket->bytesAvailable() > maximumLineLength) {
@@ -128,33 +146,12 @@ void SingleInstance::readRequests(QLocalSocket* socket)
     }
 }
 
-bool SingleInstance::send(InstanceCommand command) const
+bool SingleInstance::send(const InstanceRequest& request) const
 {
-    const QDeadlineTimer deadline(connectPatienceMs);
-    QLocalSocket socket;
-    while (true) {
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(connectAttemptMs)) {
-            break;
-        }
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(connectAttemptMs / 4);
-    }
-    const QByteArray line = instanceCommandLine(command);
-    socket.write(line);
-    if (!socket.waitForBytesWritten(connectAttemptMs) && socket.bytesToWrite() > 0) {
-        return false;
-    }
-    if (command == InstanceCommand::quit) {
-        // The instance's end closes the connection.
-        return socket.waitForDisconnected(quitPatienceMs) ||
-               socket.state() == QLocalSocket::UnconnectedState;
-    }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) {
-        socket.waitForDisconnected(connectAttemptMs);
-    }
-    return true;
+    // The running instance closes the connection of a quit only as it ends.
+    const bool quitting = request.command == InstanceCommand::quit;
+    return InstanceChannelClient::sendLine(socketPath(), instanceRequestLine(request),
+                                           quitting ? InstanceChannelClient::Ending::waitForClose
+                                                    : InstanceChannelClient::Ending::leave,
+                                           connectPatience, quitPatience);
 }

@@ -15,6 +15,9 @@ class QLocalSocket;
 // command to the first, and is told to exit. Both files live in the user's
 // private runtime folder, named with the user id, and the first instance
 // hears only processes of its own user; it drops any line it does not know.
+// The role is settled before any application object exists, so that a launch
+// which only hands a command over never opens a display; only listening needs
+// the event loop.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -35,17 +38,23 @@ public:
     };
 
     // `basePath` without extension; the lock is basePath.lock, the socket
-    // basePath.socket. An empty one leaves the program unguarded.
+    // basePath.socket. An empty one leaves the program unguarded (said in one
+    // line when it becomes the running instance).
     explicit SingleInstance(QString basePath = defaultBasePath(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Decides this process's role, handing `command` to a running instance;
-    // call once, before anything else is started.
-    Role start(InstanceCommand command = InstanceCommand::reopen);
+    // Decides this process's role, handing `request` to a running instance;
+    // call once, before anything else is started. Needs no application
+    // object. A primary holds the lock and must then listen().
+    Role start(const InstanceRequest& request = {});
 
-    // Hands `command` to a running instance; never makes this process the
+    // Opens the channel for later launches; needs the application object.
+    // Prints one line when it cannot.
+    void listen();
+
+    // Hands `request` to a running instance; never makes this process the
     // running one. A quit is delivered once the running instance has ended.
-    Delivery deliver(InstanceCommand command);
+    Delivery deliver(const InstanceRequest& request);
 
     QString socketPath() const;
     QString lockPath() const;
@@ -55,17 +64,17 @@ public:
 
     // Longest line the channel accepts; a peer that sends more without a
     // line break is cut off.
-    static constexpr qint64 maximumLineLength = 64;
+    static constexpr qint64 maximumLineLength = 16 + maximumActivationTokenLength;
 
 Q_SIGNALS:
-    // A later launch asked this instance to carry out a command.
-    void commandReceived(InstanceCommand command);
+    // A later launch asked this instance to carry out a command; the token is
+    // empty when its launcher gave none.
+    void commandReceived(InstanceCommand command, const QByteArray& activationToken);
 
 private:
-    void listen();
     void acceptConnections();
     void readRequests(QLocalSocket* socket);
-    bool send(InstanceCommand command) const;
+    bool send(const InstanceRequest& request) const;
 
     QString m_basePath;
     std::unique_ptr<QLockFile> m_lock;

@@ -10,9 +10,11 @@ struct xcb_connection_t;
 
 // Reads the text on the X11 clipboard on a thread of its own, over a
 // connection of its own, so that an owner that answers slowly or never holds
-// up nothing but this thread. Each read keeps the limits of
-// ClipboardReadLimits; asking for a new read abandons the one under way at
-// once, so a hung owner never delays the next change.
+// up nothing but this thread. The same connection hears of every change of
+// the clipboard's owner (XFixes), and answers as the desktop's clipboard
+// manager. Each read keeps the limits of ClipboardReadLimits; asking for a new
+// read abandons the one under way at once, so a hung owner never delays the
+// next change.
 class X11ClipboardReader final : public QObject
 {
     Q_OBJECT
@@ -29,8 +31,17 @@ public:
     };
     Q_ENUM(Outcome)
 
-    // Nothing when no X server answers on $DISPLAY.
-    static std::unique_ptr<X11ClipboardReader> open();
+    // The X client whose windows are ours: the clipboard taken by one of them
+    // is a write of our own, not a change to read. X gives each client a base
+    // and mask of the ids it may create.
+    struct OwnClient
+    {
+        quint32 base = 0;
+        quint32 mask = 0;
+    };
+
+    // Nothing when no X server answers on $DISPLAY or it lacks XFixes.
+    static std::unique_ptr<X11ClipboardReader> open(OwnClient own);
     ~X11ClipboardReader() override;
 
     // Starts reading the clipboard as it is now; returns at once. A read
@@ -38,15 +49,25 @@ public:
     void read(quint64 request);
 
 Q_SIGNALS:
-    // Emitted from the reader's thread, once per read that was not abandoned.
+    // All emitted from the reader's thread.
+    // Another application took the clipboard.
+    void taken();
+    // The clipboard was left empty: its owner gave it up or quit. A read of
+    // that owner's content still under way finishes first.
+    void abandoned();
+    // Once per read that was not abandoned.
     void finished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text);
+    // The connection to the X server broke; nothing is emitted after it.
+    void broken();
 
 private:
-    X11ClipboardReader(xcb_connection_t* connection, quint32 root, int wakeDescriptor);
+    // The connection and everything only the reader's thread touches.
+    struct Connection;
+    X11ClipboardReader(std::unique_ptr<Connection> connection, int wakeDescriptor);
     void run();
+    void readOnce(quint64 request);
 
-    xcb_connection_t* m_connection;
-    quint32 m_root;
+    std::unique_ptr<Connection> m_x;
     int m_wakeDescriptor;
     std::atomic<quint64> m_requested{0};
     std::atomic<bool> m_stopping{false};

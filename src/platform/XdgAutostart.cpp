@@ -1,5 +1,7 @@
 #include "platform/XdgAutostart.h"
 
+#include "platform/ApplicationId.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -55,7 +57,30 @@ XdgAutostart::XdgAutostart(QString autostartFolder, QString executablePath)
 
 QString XdgAutostart::entryPath() const
 {
-    return m_autostartFolder + QLatin1Char('/') + QLatin1String(entryFileName);
+    return m_autostartFolder + QLatin1Char('/') + applicationId + QStringLiteral(".desktop");
+}
+
+QString XdgAutostart::legacyEntryPath() const
+{
+    return m_autostartFolder + QLatin1Char('/') + QLatin1String(legacyEntryFileName);
+}
+
+QString XdgAutostart::moveLegacyEntry()
+{
+    const QFileInfo legacy(legacyEntryPath());
+    if (!legacy.exists() && !legacy.isSymLink()) {
+        return {};
+    }
+    const QFileInfo current(entryPath());
+    QFile file(legacyEntryPath());
+    if (current.exists() || current.isSymLink()) {
+        return file.remove() ? QString()
+                             : QStringLiteral("Could not remove %1: %2")
+                                   .arg(legacyEntryPath(), file.errorString());
+    }
+    return file.rename(entryPath()) ? QString()
+                                    : QStringLiteral("Could not rename %1 to %2: %3")
+                                          .arg(legacyEntryPath(), entryPath(), file.errorString());
 }
 
 QString XdgAutostart::execArgument(const QString& argument)

@@ -3,6 +3,7 @@
 #include "storage/ClipboardItemRows.h"
 #include "storage/HistorySchema.h"
 #include "storage/LegacyHistoryMigration.h"
+#include "storage/SQLiteTextStartReader.h"
 #include "storage/SQLiteTransaction.h"
 
 #include <QDate>
@@ -28,6 +29,13 @@ const QString selectColumns = QStringLiteral("SELECT id, content, created_at, is
 const QString shownColumns = QStringLiteral("SELECT id, substr(content, 1, ?1) AS content,\n"
                                             "substr(content, 1, ?1) <> content AS is_content_cut,\n"
                                             "created_at, is_sensitive\n"
+                                            "FROM clipboard_items\n");
+
+// The columns of the items read with the start of their text alone; a row
+// whose content is not text is no item, as in ClipboardItemRows.
+const QString startColumns = QStringLiteral("SELECT rowid AS row_number, id, created_at, "
+                                            "is_sensitive,\n"
+                                            "typeof(content) = 'text' AS has_text\n"
                                             "FROM clipboard_items\n");
 
 SQLiteValue shownLength()
@@ -129,8 +137,20 @@ void SQLiteClipboardStorageEngine::insert(const ClipboardItem& item)
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadRecentItems(int limit)
 {
-    return executeItemQuery(shownColumns + QStringLiteral("ORDER BY created_at DESC\nLIMIT ?"),
-                            {shownLength(), SQLiteValue::integer(limit)});
+    return executeStartQuery(QStringLiteral("ORDER BY created_at DESC\nLIMIT ?"),
+                             {SQLiteValue::integer(limit)});
+}
+
+QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItemsFrom(double createdAt,
+                                                                 const QSet<QUuid>& held, int limit)
+{
+    QList<SQLiteValue> params{SQLiteValue::real(createdAt)};
+    params.append(idParameters(held));
+    params.append(SQLiteValue::integer(limit));
+    return executeStartQuery(QStringLiteral("WHERE created_at <= ? AND id NOT IN (") +
+                                 parameterMarks(held.size()) +
+                                 QStringLiteral(")\nORDER BY created_at DESC\nLIMIT ?"),
+                             params);
 }
 
 std::optional<QString> SQLiteClipboardStorageEngine::loadContent(const QUuid& id)
@@ -173,9 +193,9 @@ void SQLiteClipboardStorageEngine::deleteItems(const QSet<QUuid>& ids)
 {
     if (ids.isEmpty())
         return;
-    m_db.executeUpdate(QStringLiteral("DELETE FROM clipboard_items WHERE id IN (") +
-                           parameterMarks(ids.size()) + u')',
-                       idParameters(ids));
+    executeDelete(QStringLiteral("DELETE FROM clipboard_items WHERE id IN (") +
+                      parameterMarks(ids.size()) + QStringLiteral(")\nRETURNING id, created_at"),
+                  idParameters(ids));
 }
 
 void SQLiteClipboardStorageEngine::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
@@ -264,18 +284,59 @@ void SQLiteClipboardStorageEngine::purgeExpiredItems(int retentionDays)
     const double present = m_clock.now();
     const QDateTime presentDateTime = now();
     const QDateTime cutoff = presentDateTime.addDays(-retentionDays);
-    m_lastPurgeCount = -1;
     if (!cutoff.isValid()) {
-        m_lastPurgeCount = 0;
+        m_lastRemoved = HistoryChange::Removed();
         return;
     }
     // The calendar step is taken on whole milliseconds and applied to the exact
     // present, so the cut-off keeps the present's finer fraction.
     const double cutoffSeconds =
         present + double(cutoff.toMSecsSinceEpoch() - presentDateTime.toMSecsSinceEpoch()) / 1000.0;
-    m_db.executeUpdate(QStringLiteral("DELETE FROM clipboard_items WHERE created_at < ?"),
-                       {SQLiteValue::real(cutoffSeconds)});
-    m_lastPurgeCount = m_db.changes();
+    executeDelete(QStringLiteral("DELETE FROM clipboard_items WHERE created_at < ?\n"
+                                 "RETURNING id, created_at"),
+                  {SQLiteValue::real(cutoffSeconds)});
+}
+
+QList<ClipboardItem>
+SQLiteClipboardStorageEngine::executeStartQuery(const QString& clauses,
+                                                const QList<SQLiteValue>& params)
+{
+    SQLiteTextStartReader starts(m_db, "clipboard_items", "content",
+                                 ClipboardItem::shownContentLength);
+    QList<ClipboardItem> items;
+    m_db.visitRows(startColumns + clauses, params, [&](const SQLiteRow& row) {
+        const std::optional<QString> idText = row.text(QStringLiteral("id"));
+        const std::optional<QUuid> id = idText ? ClipboardItem::idFromText(*idText) : std::nullopt;
+        if (!id || row.integer(QStringLiteral("has_text")).value_or(0) == 0)
+            return;
+        SQLiteTextStartReader::Start start =
+            starts.read(row.integer(QStringLiteral("row_number")).value_or(0));
+        items.append(ClipboardItem{
+            *id, std::move(start.text), row.doubleValue(QStringLiteral("created_at")),
+            row.integer(QStringLiteral("is_sensitive")).value_or(0) != 0, start.isCut});
+    });
+    return items;
+}
+
+void SQLiteClipboardStorageEngine::executeDelete(const QString& sql,
+                                                 const QList<SQLiteValue>& params)
+{
+    m_lastRemoved.reset();
+    // The ids that went, so that the lists can follow without reading again;
+    // a row whose id is no UUID was in no list.
+    HistoryChange::Removed removed;
+    m_db.visitRows(sql, params, [&](const SQLiteRow& row) {
+        const std::optional<QString> idText = row.text(QStringLiteral("id"));
+        if (const std::optional<QUuid> id =
+                idText ? ClipboardItem::idFromText(*idText) : std::nullopt)
+            removed.insert(*id, row.doubleValue(QStringLiteral("created_at")));
+    });
+    m_lastRemoved = std::move(removed);
+}
+
+void SQLiteClipboardStorageEngine::waitForLocksUpTo(int milliseconds)
+{
+    m_db.setBusyTimeout(milliseconds);
 }
 
 void SQLiteClipboardStorageEngine::releaseMemory()

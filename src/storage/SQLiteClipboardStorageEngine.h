@@ -30,6 +30,8 @@ public:
 
     void insert(const ClipboardItem& item) override;
     QList<ClipboardItem> loadRecentItems(int limit) override;
+    QList<ClipboardItem> loadItemsFrom(double createdAt, const QSet<QUuid>& held,
+                                       int limit) override;
     std::optional<QString> loadContent(const QUuid& id) override;
     void releaseMemory() override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
@@ -45,7 +47,8 @@ public:
     qint64 totalItemCount() override;
     qint64 storageSizeBytes() const override;
     void purgeExpiredItems(int retentionDays) override;
-    qint64 lastPurgeCount() const override { return m_lastPurgeCount; }
+    std::optional<HistoryChange::Removed> lastRemoved() const override { return m_lastRemoved; }
+    void waitForLocksUpTo(int milliseconds) override;
     std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() override;
 
 private:
@@ -65,6 +68,12 @@ private:
     // The six schema statements in one transaction, upgrading older layouts.
     void createSchema();
     QList<ClipboardItem> executeItemQuery(const QString& sql, const QList<SQLiteValue>& params);
+    // Items as lists show them, from the rows that `clauses` (WHERE, ORDER BY,
+    // LIMIT) choose, reading only the start of each text.
+    QList<ClipboardItem> executeStartQuery(const QString& clauses,
+                                           const QList<SQLiteValue>& params);
+    // Runs a DELETE ... RETURNING id, created_at and keeps what it deleted.
+    void executeDelete(const QString& sql, const QList<SQLiteValue>& params);
     static std::optional<DayRange> dayRange(const QDateTime& date);
     QDateTime now() const;
 
@@ -73,5 +82,5 @@ private:
     SQLiteDatabase m_db;
     // Declared after the connection it serves, so that it stops first.
     std::unique_ptr<WalCheckpointer> m_checkpointer;
-    qint64 m_lastPurgeCount = -1;
+    std::optional<HistoryChange::Removed> m_lastRemoved;
 };

@@ -104,6 +104,7 @@ SQLiteDatabase::SQLiteDatabase(const QString& path)
     // of the program loses nothing committed, a power cut at most the last
     // commits, and the database stays intact either way.
     execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    execute(QStringLiteral("PRAGMA journal_size_limit = %1").arg(logSizeLimitBytes));
 }
 
 void SQLiteDatabase::setBusyTimeout(int milliseconds)

@@ -48,6 +48,9 @@ public:
     // The longest a statement waits for another connection's lock before it
     // fails with "database is locked".
     static constexpr int busyTimeoutMs = 100;
+    // The write-ahead log is cut back to this size when it starts over, so that
+    // a long text or an import does not leave it at its peak size for good.
+    static constexpr qint64 logSizeLimitBytes = qint64(8) * 1024 * 1024;
 
     // Opens or creates the file, then switches it to WAL. A failure leaves no
     // connection behind.
@@ -97,6 +100,8 @@ public:
     void checkpoint();
 
 private:
+    friend class SQLiteTextStartReader;
+
     struct ConnectionCloser
     {
         void operator()(sqlite3* connection) const;

@@ -1,5 +1,6 @@
 #include "FakeStoreFixture.h"
 #include "StdoutCapture.h"
+#include "StoreTestSupport.h"
 #include "core/ClipboardStore.h"
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
@@ -8,69 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
+using namespace StoreTestSupport;
 using Operation = FakeStorageEngine::Operation;
-
-// 2024-03-05T14:07:09Z; any fixed instant will do.
-constexpr double start = 1'709'647'629.0;
-constexpr double day = 86'400.0;
-
-QStringList contents(const QList<ClipboardItem>& items)
-{
-    QStringList result;
-    for (const ClipboardItem& item : items) {
-        result.append(item.content);
-    }
-    return result;
-}
-
-// Copies `text` in "another application" and lets the store poll once.
-void copyAndPoll(FakeStoreFixture& fixture, const QString& text)
-{
-    fixture.pasteboard().copyTextFromOtherApp(text);
-    fixture.store().pollClipboard();
-}
-
-// Records the store's two change signals in emission order.
-struct SignalLog
-{
-    QStringList events;
-
-    explicit SignalLog(ClipboardStore& store)
-    {
-        QObject::connect(&store, &ClipboardStore::aboutToChange, &store,
-                         [this] { events.append(QStringLiteral("aboutToChange")); });
-        QObject::connect(&store, &ClipboardStore::itemsChanged, &store,
-                         [this] { events.append(QStringLiteral("itemsChanged")); });
-    }
-};
-
-enum class StoreAction
-{
-    copyAnother,
-    lowerRetention,
-    deleteKept,
-    deleteNothing,
-    markKept,
-    markNothing,
-    markOne,
-    replaceAll,
-    clearToday,
-    clearAll,
-};
-
-const QStringList oneRefresh = {QStringLiteral("aboutToChange"), QStringLiteral("itemsChanged")};
-
-FakeStoreFixture::FakeOptions at(double now, QVariantMap stored = {})
-{
-    FakeStoreFixture::FakeOptions options;
-    options.now = now;
-    options.storedSettings = std::move(stored);
-    return options;
-}
-
-} // namespace
 
 class TestClipboardStore : public QObject
 {
@@ -99,9 +39,9 @@ private Q_SLOTS:
     void readFailuresGiveEmptyResults();
     void failedRefreshEmptiesItemsUntilTheNextGoodOne();
     void storeOpensWhenEveryOperationFails();
-    void refusedCapturesWaitAndAreSavedInOrder();
     void copiesOverTheLargestItemAreNotRecorded_data();
     void copiesOverTheLargestItemAreNotRecorded();
+    void changesAreFollowedWithoutReadingTheListAgain();
 };
 
 void TestClipboardStore::duplicateRule_data()
@@ -487,59 +427,6 @@ void TestClipboardStore::publishedItemsAreTheNewestTwoHundred()
     QCOMPARE(fixture.store().recentItems(100).size(), 100);
 }
 
-namespace {
-
-// Runs one store operation against a history whose second item is "kept".
-void perform(StoreAction action, FakeStoreFixture& fixture)
-{
-    ClipboardStore& store = fixture.store();
-    const QUuid keptId = store.items().value(1).id;
-    switch (action) {
-    case StoreAction::copyAnother:
-        fixture.clock().advance(1);
-        copyAndPoll(fixture, QStringLiteral("another"));
-        break;
-    case StoreAction::lowerRetention:
-        fixture.settings().setRetentionPeriod(RetentionPeriod::oneWeek);
-        break;
-    case StoreAction::deleteKept:
-        store.deleteItems({keptId});
-        break;
-    case StoreAction::deleteNothing:
-        store.deleteItems({});
-        break;
-    case StoreAction::markKept:
-        store.updateSensitivity(QSet<QUuid>{keptId}, true);
-        break;
-    case StoreAction::markNothing:
-        store.updateSensitivity(QSet<QUuid>{}, true);
-        break;
-    case StoreAction::markOne:
-        store.updateSensitivity(keptId, true);
-        break;
-    case StoreAction::replaceAll:
-        store.replaceAllItems({ClipboardItem::create("imported", fixture.clock().now())});
-        break;
-    case StoreAction::clearToday:
-        store.clearToday();
-        break;
-    case StoreAction::clearAll:
-        store.clearAll();
-        break;
-    }
-}
-
-// "new" from just now and "kept" from ten days ago.
-FakeStoreFixture::FakeOptions twoItemHistory()
-{
-    FakeStoreFixture::FakeOptions options = at(start);
-    options.rows = {ClipboardItem::create("kept", start - 10 * day),
-                    ClipboardItem::create("new", start - 60)};
-    return options;
-}
-
-} // namespace
-
 void TestClipboardStore::operationsRefreshOrDoNothing_data()
 {
     QTest::addColumn<StoreAction>("action");
@@ -548,21 +435,19 @@ void TestClipboardStore::operationsRefreshOrDoNothing_data()
     QTest::addColumn<QStringList>("expectedSignals");
 
     const QList<Operation> none;
+    // What a change did is followed in memory, without reading the list again.
     QTest::newRow("delete ids") << StoreAction::deleteKept
-                                << QList<Operation>{Operation::deleteItems,
-                                                    Operation::loadRecentItems}
-                                << QStringList{"new"} << oneRefresh;
+                                << QList<Operation>{Operation::deleteItems} << QStringList{"new"}
+                                << oneRefresh;
     QTest::newRow("delete no ids")
         << StoreAction::deleteNothing << none << QStringList{"new", "kept"} << QStringList{};
     QTest::newRow("mark ids") << StoreAction::markKept
-                              << QList<Operation>{Operation::updateSensitivity,
-                                                  Operation::loadRecentItems}
+                              << QList<Operation>{Operation::updateSensitivity}
                               << QStringList{"new", "kept"} << oneRefresh;
     QTest::newRow("mark no ids") << StoreAction::markNothing << none << QStringList{"new", "kept"}
                                  << QStringList{};
     QTest::newRow("mark one id") << StoreAction::markOne
-                                 << QList<Operation>{Operation::updateSensitivity,
-                                                     Operation::loadRecentItems}
+                                 << QList<Operation>{Operation::updateSensitivity}
                                  << QStringList{"new", "kept"} << oneRefresh;
     QTest::newRow("clear today") << StoreAction::clearToday
                                  << QList<Operation>{Operation::clearItemsForToday,
@@ -573,8 +458,7 @@ void TestClipboardStore::operationsRefreshOrDoNothing_data()
                                                    Operation::loadRecentItems}
                                << QStringList{} << oneRefresh;
     QTest::newRow("capture") << StoreAction::copyAnother
-                             << QList<Operation>{Operation::insert, Operation::purgeExpiredItems,
-                                                 Operation::loadRecentItems}
+                             << QList<Operation>{Operation::insert, Operation::purgeExpiredItems}
                              << QStringList{"another", "new", "kept"} << oneRefresh;
 }
 
@@ -678,12 +562,13 @@ void TestClipboardStore::failedRefreshEmptiesItemsUntilTheNextGoodOne()
     SignalLog log(fixture.store());
 
     fixture.engine().failOn(Operation::loadRecentItems);
-    fixture.store().deleteItems({QUuid::createUuid()});
+    fixture.settings().setRetentionPeriod(RetentionPeriod::oneWeek);
     QVERIFY(fixture.store().items().isEmpty());
     QCOMPARE(log.events, oneRefresh);
 
+    // The next change reads what the list lacks.
     fixture.engine().failNothing();
-    fixture.store().updateSensitivity(QUuid::createUuid(), true);
+    fixture.store().deleteItems({QUuid::createUuid()});
     QCOMPARE(contents(fixture.store().items()), QStringList{"stored"});
 }
 
@@ -697,46 +582,6 @@ void TestClipboardStore::storeOpensWhenEveryOperationFails()
     QVERIFY(fixture.store().items().isEmpty());
     copyAndPoll(fixture, QStringLiteral("still captured"));
     QCOMPARE(contents(fixture.engine().rows()), (QStringList{"stored", "still captured"}));
-}
-
-QTEST_GUILESS_MAIN(TestClipboardStore)
-
-void TestClipboardStore::refusedCapturesWaitAndAreSavedInOrder()
-{
-    FakeStoreFixture fixture(at(start));
-    ClipboardStore& store = fixture.store();
-    QSignalSpy problemChanged(&store, &ClipboardStore::savingProblemChanged);
-    const QString diskFull = QStringLiteral("database or disk is full");
-    fixture.engine().failOn(Operation::insert, diskFull);
-
-    copyAndPoll(fixture, QStringLiteral("first"));
-    fixture.clock().advance(5);
-    copyAndPoll(fixture, QStringLiteral("second"));
-
-    QVERIFY(fixture.engine().rows().isEmpty());
-    QCOMPARE(store.savingProblem(), std::optional<QString>(diskFull));
-    QCOMPARE(store.pendingWriteCount(), 2);
-    QCOMPARE(problemChanged.size(), 1);
-
-    fixture.clock().advance(60);
-    fixture.engine().failNothing();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.engine().rows().size(), 2, 5000);
-    QCOMPARE(contents(store.items()), QStringList({"second", "first"}));
-    QCOMPARE(fixture.engine().rows().at(0).content, QStringLiteral("first"));
-    QCOMPARE(fixture.engine().rows().at(0).createdAt, start);
-    QCOMPARE(fixture.engine().rows().at(1).createdAt, start + 5);
-    QVERIFY(!store.savingProblem());
-    QCOMPARE(store.pendingWriteCount(), 0);
-    QCOMPARE(problemChanged.size(), 2);
-
-    // A capture made while others wait is written after them, never before.
-    fixture.engine().failOn(Operation::insert, diskFull);
-    copyAndPoll(fixture, QStringLiteral("third"));
-    fixture.engine().failNothing();
-    fixture.clock().advance(1);
-    copyAndPoll(fixture, QStringLiteral("fourth"));
-    QCOMPARE(contents(fixture.engine().rows()),
-             QStringList({"first", "second", "third", "fourth"}));
 }
 
 void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded_data()
@@ -780,4 +625,40 @@ void TestClipboardStore::copiesOverTheLargestItemAreNotRecorded()
     QCOMPARE(fixture.store().items().first().content, QStringLiteral("small"));
 }
 
+void TestClipboardStore::changesAreFollowedWithoutReadingTheListAgain()
+{
+    // 250 items a minute apart on "1 Week" retention, the oldest about to expire.
+    FakeStoreFixture::FakeOptions options = at(start, {{"retentionPeriod", 7}});
+    const double oldest = start - 7 * day + 30;
+    for (int i = 0; i < 250; ++i) {
+        options.rows.append(ClipboardItem::create(QString::number(i), oldest + i * 60));
+    }
+    FakeStoreFixture fixture(options);
+    ClipboardStore& store = fixture.store();
+    QCOMPARE(store.items().size(), 200);
+    fixture.engine().clearCalls();
+
+    fixture.clock().advance(60);
+    store.add(QStringLiteral("new"));
+    QCOMPARE(fixture.engine().calls(),
+             (QList<Operation>{Operation::insert, Operation::purgeExpiredItems}));
+    QCOMPARE(store.lastChange().removed.keys(), QList<QUuid>{options.rows.first().id});
+    QCOMPARE(store.items().size(), 200);
+    QCOMPARE(store.items().first().content, QStringLiteral("new"));
+    QCOMPARE(store.items().last().content, QStringLiteral("51"));
+
+    // A delete within the list reads only the item that moves up into it.
+    fixture.engine().clearCalls();
+    store.deleteItems({store.items().at(1).id, store.items().at(2).id});
+    QCOMPARE(fixture.engine().calls(),
+             (QList<Operation>{Operation::deleteItems, Operation::loadItemsFrom}));
+    QCOMPARE(store.items(), store.recentItems(200));
+
+    fixture.engine().clearCalls();
+    store.updateSensitivity(store.items().at(5).id, true);
+    QCOMPARE(fixture.engine().calls(), QList<Operation>{Operation::updateSensitivity});
+    QCOMPARE(store.items(), store.recentItems(200));
+}
+
+QTEST_GUILESS_MAIN(TestClipboardStore)
 #include "tst_ClipboardStore.moc"

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <future>
 #include <sys/stat.h>
 
 namespace {
@@ -80,6 +82,9 @@ private Q_SLOTS:
     void searchMatchesBeyondTheShownStart_data();
     void searchMatchesBeyondTheShownStart();
     void longCopiesAreWrittenOffTheEventLoop();
+    void aCopyLargerThanTheOldQueueBoundMadeDuringAnImportIsStored();
+    void quittingWithTheDatabaseLockedLosesNothing_data();
+    void quittingWithTheDatabaseLockedLosesNothing();
 };
 
 void TestClipboardStoreOnDisk::folderAndDatabaseFilesAreForTheOwnerOnly_data()
@@ -261,18 +266,21 @@ void TestClipboardStoreOnDisk::eachChangeSaysWhatItChanged()
     QVERIFY(!store.lastChange().needsFullReload);
     QVERIFY(store.lastChange().removed.isEmpty());
 
-    const QSet<QUuid> removed{store.items().value(0).id};
-    store.deleteItems(removed);
+    const ClipboardItem deleted = store.items().value(0);
+    store.deleteItems({deleted.id, QUuid::createUuid()});
     QVERIFY(!store.lastChange().needsFullReload);
     QVERIFY(store.lastChange().added.isEmpty());
-    QCOMPARE(store.lastChange().removed, removed);
+    // Only what went, with its time, so that a view knows its day unread.
+    QCOMPARE(store.lastChange().removed, (HistoryChange::Removed{{deleted.id, deleted.createdAt}}));
 
-    // A copy whose purge deletes the older item cannot be followed item by item.
+    // A copy whose purge deletes the older item is followed as that deletion.
     fixture.clock().advance(2 * day);
     fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("after two days"));
     store.pollClipboard();
     QCOMPARE(contents(store.items()), QStringList{"after two days"});
-    QVERIFY(store.lastChange().needsFullReload);
+    QVERIFY(!store.lastChange().needsFullReload);
+    QCOMPARE(contents(store.lastChange().added), QStringList{"after two days"});
+    QCOMPARE(store.lastChange().removed, (HistoryChange::Removed{{older.id, older.createdAt}}));
 
     const QUuid marked = store.items().value(0).id;
     store.updateSensitivity(marked, true);
@@ -384,6 +392,92 @@ void TestClipboardStoreOnDisk::longCopiesAreWrittenOffTheEventLoop()
     QCOMPARE(store.items(), store.recentItems(10));
     QCOMPARE(store.recentItems(10).at(1).createdAt, start);
     QCOMPARE(store.withFullContent(store.items().at(1))->content, text);
+}
+
+// 34 million characters took more than the 64 MB the waiting queue once
+// allowed at two bytes a character.
+void TestClipboardStoreOnDisk::aCopyLargerThanTheOldQueueBoundMadeDuringAnImportIsStored()
+{
+    TestStoreFixture fixture(at(start));
+    ClipboardStore& store = fixture.store();
+    const QString text =
+        QStringLiteral("big ") + QString(34'000'000, u'x') + QStringLiteral(" end");
+    std::promise<void> copied;
+    std::shared_future<void> copiedSoon = copied.get_future().share();
+    std::optional<QString> imported;
+    store.replaceAllItemsInBackground(
+        [copiedSoon](const ClipboardStore::ReadProgress&) {
+            copiedSoon.wait();
+            return QList<ClipboardItem>{ClipboardItem::create(QStringLiteral("imported"), start)};
+        },
+        [&](const std::optional<QString>& failure) {
+            imported = failure.value_or(QStringLiteral("done"));
+        });
+
+    fixture.clock().advance(1);
+    store.add(text);
+    copied.set_value();
+    QCOMPARE(store.pendingWriteCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(store.totalItemCount(), 2, 30'000);
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+
+    QCOMPARE(imported, std::optional<QString>(QStringLiteral("done")));
+    const ClipboardItem listed = store.items().value(0);
+    QCOMPARE(listed.createdAt, start + 1);
+    const std::optional<ClipboardItem> stored = store.withFullContent(listed);
+    QVERIFY(stored && stored->content == text);
+    // Copying it again within the duplicate window is suppressed: it was kept.
+    store.add(text);
+    QCOMPARE(store.pendingWriteCount(), 0);
+    QTRY_VERIFY(!store.isBulkOperationRunning());
+    QCOMPARE(store.totalItemCount(), 2);
+}
+
+void TestClipboardStoreOnDisk::quittingWithTheDatabaseLockedLosesNothing_data()
+{
+    QTest::addColumn<bool>("releasedWhileQuitting");
+
+    QTest::newRow("lock released during the wait at quit") << true;
+    QTest::newRow("lock held through the quit") << false;
+}
+
+void TestClipboardStoreOnDisk::quittingWithTheDatabaseLockedLosesNothing()
+{
+    QFETCH(bool, releasedWhileQuitting);
+
+    TestStoreFixture fixture(at(start));
+    const QString keptFile =
+        QDir(fixture.paths().supportFolder).filePath(QStringLiteral("unsaved-copies.jsonl"));
+    auto shell = std::make_unique<SQLiteDatabase>(fixture.databasePath());
+    shell->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    fixture.store().add(QStringLiteral("copied while locked"));
+    fixture.clock().advance(0.5);
+    fixture.store().add(QStringLiteral("copied later"));
+    QCOMPARE(fixture.store().pendingWriteCount(), 2);
+
+    std::unique_ptr<QThread> releasing;
+    if (releasedWhileQuitting) {
+        // The other program ends its transaction a moment after the quit
+        // began: within the wait at quit, beyond one statement's usual wait.
+        releasing.reset(QThread::create([&shell] {
+            QThread::msleep(3 * SQLiteDatabase::busyTimeoutMs);
+            shell->execute(QStringLiteral("COMMIT"));
+        }));
+        releasing->start();
+    }
+    fixture.close();
+    if (releasing) {
+        releasing->wait();
+    }
+    QCOMPARE(QFile::exists(keptFile), !releasedWhileQuitting);
+    shell.reset();
+
+    ClipboardStore& reopened = fixture.reopen();
+    const QList<ClipboardItem> stored = reopened.recentItems(10);
+    QCOMPARE(contents(stored), (QStringList{"copied later", "copied while locked"}));
+    QCOMPARE(stored.at(1).createdAt, start);
+    QCOMPARE(stored.at(0).createdAt, start + 0.5);
+    QVERIFY(!QFile::exists(keptFile));
 }
 
 QTEST_GUILESS_MAIN(TestClipboardStoreOnDisk)

@@ -11,42 +11,54 @@ private Q_SLOTS:
     void refusesWhatDoesNotFit_data();
     void refusesWhatDoesNotFit();
     void flushStopsAtTheFirstRefusalAndKeepsTheOrder();
+    void itemsPutBackGoFirstAndDroppedOnesLeaveTheCount();
 };
 
 namespace {
 
+constexpr qint64 bound = 4000;
+
 ClipboardItem itemOfBytes(qsizetype bytes, double createdAt = 0)
 {
-    return ClipboardItem::create(QString(bytes / qsizetype(sizeof(QChar)), u'x'), createdAt);
+    return ClipboardItem::create(QString(bytes, u'x'), createdAt);
 }
 
 } // namespace
 
 void TestPendingWriteQueue::refusesWhatDoesNotFit_data()
 {
-    QTest::addColumn<QList<qsizetype>>("sizes");
+    QTest::addColumn<QStringList>("texts");
     QTest::addColumn<qsizetype>("kept");
 
     QTest::newRow("a thousand small items")
-        << QList<qsizetype>(PendingWriteQueue::maximumItems + 1, 2)
+        << QStringList(PendingWriteQueue::maximumItems + 1, QStringLiteral("ab"))
         << PendingWriteQueue::maximumItems;
-    QTest::newRow("64 MB in all") << QList<qsizetype>{40 << 20, 24 << 20, 2} << qsizetype(2);
-    QTest::newRow("one item over the bound") << QList<qsizetype>{(64 << 20) + 2, 2} << qsizetype(1);
+    QTest::newRow("the bound in all")
+        << QStringList{QString(2400, u'x'), QString(1600, u'x'), QStringLiteral("x")}
+        << qsizetype(2);
+    // Nothing else waits: refusing it would lose it for no other copy's sake.
+    QTest::newRow("one item over the bound while nothing waits")
+        << QStringList{QString(bound + 1, u'x'), QStringLiteral("x")} << qsizetype(1);
+    // 2,000 characters of two UTF-8 bytes each fill the bound.
+    QTest::newRow("bytes as UTF-8 counts them")
+        << QStringList{QString(2000, u'\u00e9'), QStringLiteral("x")} << qsizetype(1);
+    QTest::newRow("ASCII takes a byte a character")
+        << QStringList{QString(3999, u'x'), QStringLiteral("x")} << qsizetype(2);
 }
 
 void TestPendingWriteQueue::refusesWhatDoesNotFit()
 {
-    QFETCH(QList<qsizetype>, sizes);
+    QFETCH(QStringList, texts);
     QFETCH(qsizetype, kept);
 
-    PendingWriteQueue queue;
+    PendingWriteQueue queue(bound);
     qsizetype accepted = 0;
-    for (const qsizetype size : sizes)
-        accepted += queue.enqueue(itemOfBytes(size)) ? 1 : 0;
+    for (const QString& text : texts)
+        accepted += queue.enqueue(ClipboardItem::create(text, 0)) ? 1 : 0;
 
     QCOMPARE(accepted, kept);
     QCOMPARE(queue.size(), kept);
-    QVERIFY(queue.bytes() <= PendingWriteQueue::maximumBytes);
+    QVERIFY(queue.size() == 1 || queue.bytes() <= bound);
 }
 
 void TestPendingWriteQueue::flushStopsAtTheFirstRefusalAndKeepsTheOrder()
@@ -68,6 +80,26 @@ void TestPendingWriteQueue::flushStopsAtTheFirstRefusalAndKeepsTheOrder()
 
     QVERIFY(!queue.flush([&](const ClipboardItem& item) { written.append(item.createdAt); }));
     QCOMPARE(written, QList<double>({1, 2, 3, 4}));
+    QVERIFY(queue.isEmpty());
+    QCOMPARE(queue.bytes(), 0);
+}
+
+void TestPendingWriteQueue::itemsPutBackGoFirstAndDroppedOnesLeaveTheCount()
+{
+    PendingWriteQueue queue(bound);
+    QVERIFY(queue.enqueue(itemOfBytes(8, 3)));
+    QVERIFY(queue.enqueue(itemOfBytes(8, 4)));
+    // A failed long write comes back in front of the copies made after it,
+    // even when the queue is full by then.
+    queue.putFirst({itemOfBytes(bound, 1), itemOfBytes(8, 2)});
+    QCOMPARE(queue.bytes(), bound + 24);
+
+    QCOMPARE(queue.dropIf([](const ClipboardItem& item) { return item.createdAt == 2; }), 1);
+    QCOMPARE(queue.bytes(), bound + 16);
+    QList<double> order;
+    for (const ClipboardItem& item : queue.takeAll())
+        order.append(item.createdAt);
+    QCOMPARE(order, QList<double>({1, 3, 4}));
     QVERIFY(queue.isEmpty());
     QCOMPARE(queue.bytes(), 0);
 }

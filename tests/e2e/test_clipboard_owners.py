@@ -1,5 +1,7 @@
-"""End-to-end tests of reading the clipboard from owners that misbehave: the
-program must stay responsive and record the next copy as usual."""
+"""End-to-end tests of the clipboard's owners as the program meets them: owners
+that misbehave (the program must stay responsive, leave them alive and record
+the next copy as usual) and owners that leave (the clipboard must keep what
+they copied)."""
 
 import os
 import subprocess
@@ -8,6 +10,9 @@ import time
 import harness
 from harness import check
 from test_menubar import open_popup, popup_closed
+
+# Qt's line when the clipboard manager leaves a quitting program waiting.
+NO_MANAGER_ANSWER = "Unable to receive an event from the clipboard manager"
 
 
 def take_clipboard(s, *arguments):
@@ -83,6 +88,141 @@ def test_large_copy_is_recorded_whole(s):
                    "FROM clipboard_items")[0]
     check(stored["n"] == len(text), f"stored {stored['n']} of {len(text)} characters")
     check(text.endswith(stored["tail"]), "the end of the text arrived")
+
+
+def stop_clipboard_owner(s):
+    """Ends the program that copied last, as a crash or kill would."""
+    for owner in s._clipboard_owners:
+        owner.kill()
+        owner.wait()
+
+
+def selection_owner(s, name):
+    result = s.run([os.path.join(s.tools, "selection_owner"), name], check_status=True)
+    return int(result.stdout)
+
+
+def test_clipboard_outlives_the_owner_that_copied(s):
+    s.write_settings({"captureMode": "recordEveryCopy"})
+    s.start_app()
+    s.copy_text("kept after xclip quits")
+    s.wait_until(lambda: s.stored_contents() == ["kept after xclip quits"], timeout=3,
+                 message="the copy is recorded")
+    stop_clipboard_owner(s)
+    s.wait_until(lambda: s.clipboard_text() == "kept after xclip quits", timeout=3,
+                 message="the clipboard still gives the text")
+    # Every copy is recorded here, so a copy-back taken for a new copy would
+    # show up as a second row.
+    s.copy_text("next copy")
+    s.wait_until(lambda: s.stored_contents()[:1] == ["next copy"], timeout=3,
+                 message="the next copy is recorded")
+    check(s.stored_contents() == ["next copy", "kept after xclip quits"],
+          f"stored: {s.stored_contents()}")
+
+
+def test_secret_whose_owner_quits_is_not_served(s):
+    s.start_app()
+    s.copy_text("recorded before the secret")
+    s.wait_until(lambda: s.stored_contents() == ["recorded before the secret"], timeout=3,
+                 message="the first copy is recorded")
+    s.copy_with_formats("hunter2", {"x-kde-passwordManagerHint": "secret"})
+    s.wait_until(lambda: s.clipboard_text() == "hunter2", timeout=3,
+                 message="the secret is on the clipboard")
+    stop_clipboard_owner(s)
+    s.stays(lambda: s.clipboard_text() is None, 1.5,
+            message="neither the secret nor the copy before it is given out")
+    check(s.stored_contents() == ["recorded before the secret"], f"stored: {s.stored_contents()}")
+
+
+def test_owner_that_quits_before_its_copy_is_read_leaves_nothing_older(s):
+    app = s.start_app()
+    s.copy_text("recorded before")
+    s.wait_until(lambda: s.stored_contents() == ["recorded before"], timeout=3,
+                 message="the first copy is recorded")
+    owner = take_clipboard(s, "silent")
+    owner.kill()
+    owner.wait()
+    # Longer than the read's own limit: the read ends with the owner, unreported.
+    s.stays(lambda: s.clipboard_text() is None, 2.5,
+            message="the copy before the unread one is not given out")
+    check(app.stdout() == "", f"nothing is reported: {app.stdout()!r}")
+
+
+def test_nothing_is_taken_over_while_capture_is_paused(s):
+    s.write_settings({"startMonitoringImmediately": False})
+    s.start_app()
+    s.copy_text("copied while paused")
+    stop_clipboard_owner(s)
+    s.stays(lambda: s.clipboard_text() is None, 1.5, message="the clipboard stays empty")
+
+
+def test_program_that_hands_its_clipboard_over_at_exit_is_answered(s):
+    app = s.start_app()
+    check(selection_owner(s, "CLIPBOARD_MANAGER") != 0, "no one owns CLIPBOARD_MANAGER")
+    owner = s.start_process([os.path.join(s.tools, "clipboard_offer"), "--until-eof",
+                             "handed over at exit"],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    check(owner.stdout.readline().strip() == b"ready", "clipboard_offer did not take the clipboard")
+    s.wait_until(lambda: s.stored_contents() == ["handed over at exit"], timeout=3,
+                 message="the copy is recorded")
+    # Closing its input quits it the ordinary way: Qt asks the clipboard
+    # manager to save the clipboard and waits up to 5 s for the answer.
+    owner.stdin.close()
+    status = owner.wait(timeout=2.5)
+    check(status == 0, f"clipboard_offer exited with {status}")
+    errors = owner.stderr.read().decode(errors="replace")
+    check(NO_MANAGER_ANSWER not in errors, f"the manager did not answer: {errors!r}")
+    s.wait_until(lambda: s.clipboard_text() == "handed over at exit", timeout=3,
+                 message="the clipboard still gives the text")
+    check(app.alive(), "the program still runs")
+
+
+def run_xlib_owner(s, *arguments):
+    """Runs xlib_burst_owner to its end; it dies of any X error it gets."""
+    owner = s.start_process([os.path.join(s.tools, "xlib_burst_owner"), *arguments],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        status = owner.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        raise harness.HarnessError("the owner never got to the end")
+    errors = owner.stderr.read().decode(errors="replace")
+    check(status == 0 and owner.stdout.read().strip() == b"done",
+          f"the owner died ({status}): {errors!r}")
+
+
+def test_burst_of_copies_leaves_an_xlib_owner_alive(s):
+    s.start_app()
+    run_xlib_owner(s, "burst", "30")
+    s.wait_until(lambda: s.stored_contents()[:1] == ["burst 30"], timeout=3,
+                 message="the last copy of the burst is recorded")
+
+
+def test_transfer_given_up_half_way_is_ended_and_leaves_its_owner_alive(s):
+    s.start_app()
+    # The owner ends only once the given-up transfer was taken to its end.
+    run_xlib_owner(s, "incremental", str(4 * 1024 * 1024))
+    s.wait_until(lambda: s.stored_contents() == ["after the large copy"], timeout=3,
+                 message="the copy that overtook the transfer is recorded")
+
+
+def test_reader_that_loses_its_connection_says_so_once_and_is_opened_again(s):
+    app = s.start_app()
+    manager = selection_owner(s, "CLIPBOARD_MANAGER")
+    check(manager != 0, "no one owns CLIPBOARD_MANAGER")
+    # Closes the reader's connection (the client that created the window),
+    # which gives up the selection with it.
+    s.run(["xkill", "-id", str(manager)], check_status=True)
+    app.wait_for_output("clipboard reader lost its connection", timeout=3)
+    s.wait_until(lambda: selection_owner(s, "CLIPBOARD_MANAGER") != 0, timeout=3,
+                 message="the reader is opened again")
+    check(app.stdout() == "[Wrenfold] The clipboard reader lost its connection to the X server "
+                          "and was opened again\n", f"one line: {app.stdout()!r}")
+    s.copy_text("copied after the reader came back")
+    s.wait_until(lambda: s.stored_contents() == ["copied after the reader came back"], timeout=3,
+                 message="the next copy is recorded")
+    stop_clipboard_owner(s)
+    s.wait_until(lambda: s.clipboard_text() == "copied after the reader came back", timeout=3,
+                 message="the reopened reader still hears the clipboard left empty")
 
 
 if __name__ == "__main__":

@@ -12,6 +12,10 @@ POPUP = "^Clipboard History$"
 MAIN = "^Wrenfold$"
 SETTINGS = "^Wrenfold Settings$"
 PORTAL_LINE = "`wrenfold --popup`"
+# A text console: ssh, a systemd unit, a logout hook.
+NO_DISPLAY = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "QT_QPA_PLATFORM": "xcb"}
+NO_DISPLAY_LINE = ("Wrenfold is not running and cannot start without a display "
+                   "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n")
 
 
 def wrenfold(s, *arguments, extra_env=None):
@@ -99,6 +103,43 @@ def test_quit_option_without_a_running_program_says_so(s):
     s.start_app()
 
 
+def test_commands_reach_the_running_program_without_a_display(s):
+    app = s.start_app()
+    result = wrenfold(s, extra_env=NO_DISPLAY)
+    check(result.returncode == 0, f"a plain second launch exits 0: {result.returncode} {result.stderr}")
+    s.wait_for_window(MAIN, timeout=5)
+    s.key("ctrl+w")
+    s.wait_until(lambda: not s.find_windows(MAIN), timeout=3, message="Ctrl+W hides it")
+    # A display that cannot be reached is never tried by a command that only
+    # hands over.
+    result = wrenfold(s, "--show", extra_env={"DISPLAY": ":987"})
+    check(result.returncode == 0, f"--show exits 0: {result.returncode} {result.stderr}")
+    s.wait_for_window(MAIN, timeout=5)
+    result = wrenfold(s, "--settings", extra_env=NO_DISPLAY)
+    check(result.returncode == 0, f"--settings exits 0: {result.returncode} {result.stderr}")
+    s.wait_for_window(SETTINGS, timeout=5)
+    result = wrenfold(s, "--quit", extra_env=NO_DISPLAY)
+    check(result.returncode == 0, f"--quit exits 0: {result.returncode} {result.stderr}")
+    check(result.stdout == "" and result.stderr == "", f"nothing printed: {result!r}")
+    check(app.wait(timeout=1) == 0, "the program ended with status 0")
+
+
+def test_without_a_display_nothing_starts_and_each_command_says_why(s):
+    for arguments in (["--popup"], ["--show"], []):
+        result = wrenfold(s, *arguments, extra_env=NO_DISPLAY)
+        check(result.returncode == 1, f"{arguments}: exit status 1, not {result.returncode}")
+        check(result.stderr == NO_DISPLAY_LINE, f"{arguments}: one line: {result.stderr!r}")
+        check(result.stdout == "", f"{arguments}: nothing on stdout: {result.stdout!r}")
+    result = wrenfold(s, "--quit", extra_env=NO_DISPLAY)
+    check(result.returncode == 1 and result.stderr == "Wrenfold is not running\n",
+          f"--quit: {result.returncode} {result.stderr!r}")
+    check(not os.path.exists(s.db_path), "no program was started")
+    # Nothing was left holding the single-instance lock.
+    s.start_app()
+    check(wrenfold(s, "--popup").returncode == 0, "--popup reaches the program started next")
+    s.wait_until(lambda: popup_shown(s), timeout=3, message="the popup opens")
+
+
 def test_unknown_option_or_stray_argument_prints_usage_and_reaches_nothing(s):
     cases = [(["--bogus"], "unknown option '--bogus'"),
              (["stray"], "unexpected argument 'stray'"),
@@ -170,8 +211,9 @@ def test_wayland_session_binds_the_shortcut_through_the_portal(s):
     bus = s.start_session_bus()
     portal = start_portal(s, bus)
     app = s.start_app(extra_env={"DBUS_SESSION_BUS_ADDRESS": bus, "WAYLAND_DISPLAY": "wayland-9"})
-    portal_says(portal, "CreateSession")
     portal_says(portal, BIND_LINE)
+    check(portal.log_lines[1:3] == ["Register io.github.wrenfold.Wrenfold", "CreateSession"],
+          f"registered with the application id before the session: {portal.log_lines}")
     for shown in (True, False):
         portal.stdin.write(b"activate show-popup\n")
         portal.stdin.flush()

@@ -75,6 +75,11 @@ class WaylandSession(harness.Session):
         folder = os.path.join(self.root, "bin")
         os.makedirs(folder)
         if self.wrenfold:
+            # The command becomes the program it finds in libexec beside its folder.
+            program = os.path.join(os.path.dirname(self.wrenfold), "../libexec/wrenfold")
+            programs = os.path.join(self.root, "libexec")
+            os.makedirs(programs)
+            self._install(program, programs)
             self.wrenfold = self._install(self.wrenfold, folder)
         if self.tools:
             for tool in TOOLS:

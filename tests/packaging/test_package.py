@@ -19,12 +19,13 @@ from pathlib import Path
 
 ICON_SIZES = [16, 24, 32, 48, 64, 128, 256]
 METAINFO = "usr/share/metainfo/io.github.wrenfold.Wrenfold.metainfo.xml"
-DESKTOP_ENTRY = "usr/share/applications/wrenfold.desktop"
+DESKTOP_ENTRY = "usr/share/applications/io.github.wrenfold.Wrenfold.desktop"
 MANUAL_PAGE = "usr/share/man/man1/wrenfold.1.gz"
 LANGUAGES = ["de", "fr"]
 
 EXPECTED_FILES = {
     "usr/bin/wrenfold": "0755",
+    "usr/libexec/wrenfold": "0755",
     DESKTOP_ENTRY: "0644",
     "usr/share/doc/wrenfold/changelog.gz": "0644",
     "usr/share/doc/wrenfold/copyright": "0644",
@@ -160,7 +161,7 @@ def test_metadata(args):
         check(f"\n{section}\n" in result.stdout, f"the manual page has no {section}")
     for text in ["--popup", "--show", "--settings", "--quit", "--help", "--version",
                  "~/.local/share/WrenfoldPro/clipboard.db", "~/.config/Wrenfold/Wrenfold.conf",
-                 "~/.config/autostart/wrenfold.desktop",
+                 "~/.config/autostart/io.github.wrenfold.Wrenfold.desktop",
                  "~/.local/share/ClipboardHistory/clipboard-history.json",
                  "XDG_DATA_HOME", "XDG_CONFIG_HOME", "QT_QPA_PLATFORM"]:
         check(text in result.stdout, f"the manual page does not mention {text}")
@@ -186,12 +187,18 @@ def test_runs(args):
                    QT_QPA_PLATFORM="offscreen")
         try:
             result = run([str(root / "usr/bin/wrenfold"), "--version"], env=env, timeout=20)
+            # The command leaves --quit to the program, which it finds in
+            # libexec beside its own folder.
+            quit_result = run([str(root / "usr/bin/wrenfold"), "--quit"], env=env, timeout=20)
         except subprocess.TimeoutExpired:
-            raise CheckFailed("wrenfold --version did not exit") from None
+            raise CheckFailed("wrenfold --version or --quit did not exit") from None
     print(result.stdout, result.stderr, sep="")
     check(result.returncode == 0, f"wrenfold --version exited with {result.returncode}")
     expected = f"Wrenfold {args.version} ({args.build_number})\n"
     check(result.stdout == expected, f"wrenfold --version printed {result.stdout!r}, not {expected!r}")
+    check(quit_result.returncode == 1 and quit_result.stderr == "Wrenfold is not running\n",
+          f"wrenfold --quit did not reach the program: {quit_result.returncode} "
+          f"{quit_result.stderr!r}")
 
 
 def main():

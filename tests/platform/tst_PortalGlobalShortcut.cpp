@@ -1,6 +1,7 @@
 #include "platform/PortalGlobalShortcut.h"
 
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +43,21 @@ private:
         return m_portal.readAll();
     }
 
+    // Waits for the portal to log `line`, returning all it logged until then.
+    QByteArray waitForLog(const QByteArray& line)
+    {
+        QByteArray log;
+        QDeadlineTimer deadline(5000);
+        while (!log.contains(line) && !deadline.hasExpired()) {
+            m_portal.waitForReadyRead(100);
+            log += m_portal.readAll();
+        }
+        return log;
+    }
+
+    static constexpr PortalPatience quickPatience{std::chrono::milliseconds(300),
+                                                  std::chrono::milliseconds(0)};
+
 private Q_SLOTS:
     void init()
     {
@@ -65,9 +81,24 @@ private Q_SLOTS:
         }
     }
 
+    // Current portals name a host program only once it has registered; older
+    // ones have no registry and the session is created all the same.
+    void bindsAndTogglesOnActivation_data()
+    {
+        QTest::addColumn<QStringList>("portalArguments");
+        QTest::addColumn<QByteArray>("firstCalls");
+        QTest::newRow("registry") << QStringList()
+                                  << QByteArray("Register io.github.wrenfold.Wrenfold\n"
+                                                "CreateSession\n");
+        QTest::newRow("no registry")
+            << QStringList{QStringLiteral("--no-registry")} << QByteArray("CreateSession\n");
+    }
+
     void bindsAndTogglesOnActivation()
     {
-        startPortal({});
+        QFETCH(QStringList, portalArguments);
+        QFETCH(QByteArray, firstCalls);
+        startPortal(portalArguments);
         PortalGlobalShortcut shortcut(popupShortcut(), bus());
         QSignalSpy bound(&shortcut, &PortalGlobalShortcut::bound);
         QSignalSpy activated(&shortcut, &PortalGlobalShortcut::activated);
@@ -76,8 +107,8 @@ private Q_SLOTS:
         QVERIFY(bound.wait(5000));
         QVERIFY(failed.isEmpty());
         const QByteArray log = portalLog();
-        QVERIFY2(log.contains("CreateSession\nBindShortcuts session-ok "
-                              "show-popup|Show clipboard history|ALT+SHIFT+v\n"),
+        QVERIFY2(log.startsWith(firstCalls + "BindShortcuts session-ok "
+                                             "show-popup|Show clipboard history|ALT+SHIFT+v\n"),
                  log.constData());
 
         m_portal.write("activate other\nactivate show-popup\n");
@@ -101,6 +132,59 @@ private Q_SLOTS:
         m_portal.write("activate show-popup\n");
         QTest::qWait(300);
         QVERIFY(activated.isEmpty());
+    }
+
+    void aBindingWithoutResponseTimesOut()
+    {
+        startPortal({QStringLiteral("--silent-bind")});
+        PortalGlobalShortcut shortcut(popupShortcut(), bus(), quickPatience);
+        QSignalSpy bound(&shortcut, &PortalGlobalShortcut::bound);
+        QSignalSpy failed(&shortcut, &PortalGlobalShortcut::failed);
+        shortcut.start();
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("the portal did not answer"));
+        QTest::qWait(100);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(bound.isEmpty());
+    }
+
+    // A portal that restarts closes its sessions; the shortcut is bound again
+    // on a new one and keeps working.
+    void aClosedSessionIsBoundAgain()
+    {
+        startPortal({});
+        PortalGlobalShortcut shortcut(popupShortcut(), bus(), quickPatience);
+        QSignalSpy bound(&shortcut, &PortalGlobalShortcut::bound);
+        QSignalSpy activated(&shortcut, &PortalGlobalShortcut::activated);
+        QSignalSpy failed(&shortcut, &PortalGlobalShortcut::failed);
+        shortcut.start();
+        QVERIFY(bound.wait(5000));
+        waitForLog("BindShortcuts");
+
+        m_portal.write("close\n");
+        QVERIFY(bound.wait(5000));
+        const QByteArray log = waitForLog("BindShortcuts");
+        QVERIFY2(log.startsWith("Closed\nCreateSession\nBindShortcuts session-ok "),
+                 log.constData());
+        QVERIFY(failed.isEmpty());
+        m_portal.write("activate show-popup\n");
+        QVERIFY(activated.wait(2000));
+    }
+
+    void aSessionClosedAtOnceIsGivenUp()
+    {
+        startPortal({});
+        PortalGlobalShortcut shortcut(popupShortcut(), bus(),
+                                      {std::chrono::seconds(5), std::chrono::minutes(1)});
+        QSignalSpy bound(&shortcut, &PortalGlobalShortcut::bound);
+        QSignalSpy failed(&shortcut, &PortalGlobalShortcut::failed);
+        shortcut.start();
+        QVERIFY(bound.wait(5000));
+        waitForLog("BindShortcuts");
+        m_portal.write("close\n");
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("the portal closed the session"));
+        QVERIFY2(!portalLog().contains("CreateSession"), "no second session");
     }
 
     void missingPortalIsReported()

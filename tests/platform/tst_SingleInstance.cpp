@@ -1,6 +1,8 @@
+#include "../settings/StdoutCapture.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -13,7 +15,8 @@
 #include <unistd.h>
 
 // Two SingleInstance objects in one process stand for two launches: the lock
-// file is taken per object, and the socket is real.
+// file is taken per object, and the socket is real. A primary listens once
+// told to, as the program does after building its application object.
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,7 @@ private Q_SLOTS:
     {
         SingleInstance first(base());
         QCOMPARE(first.start(), SingleInstance::Role::primary);
+        first.listen();
         QSignalSpy reopened(&first, &SingleInstance::commandReceived);
 
         SingleInstance second(base());
@@ -59,11 +63,12 @@ private Q_SLOTS:
     {
         QFETCH(InstanceCommand, command);
         SingleInstance first(base());
-        QCOMPARE(first.start(InstanceCommand::show), SingleInstance::Role::primary);
+        QCOMPARE(first.start({InstanceCommand::show, {}}), SingleInstance::Role::primary);
+        first.listen();
         QSignalSpy received(&first, &SingleInstance::commandReceived);
 
         SingleInstance second(base());
-        QCOMPARE(second.start(command), SingleInstance::Role::secondary);
+        QCOMPARE(second.start({command, {}}), SingleInstance::Role::secondary);
         QVERIFY(received.wait(2000));
         QCOMPARE(received.size(), 1);
         QCOMPARE(received.at(0).at(0).value<InstanceCommand>(), command);
@@ -72,10 +77,11 @@ private Q_SLOTS:
     void deliveringWithoutARunningInstanceStartsNothing()
     {
         SingleInstance alone(base());
-        QCOMPARE(alone.deliver(InstanceCommand::quit), SingleInstance::Delivery::notRunning);
+        QCOMPARE(alone.deliver({InstanceCommand::quit, {}}), SingleInstance::Delivery::notRunning);
         QVERIFY(!QFile::exists(alone.socketPath()));
         SingleInstance next(base());
         QCOMPARE(next.start(), SingleInstance::Role::primary);
+        next.listen();
     }
 
     // What is not exactly one known line, followed by a valid one on the same
@@ -90,6 +96,12 @@ private Q_SLOTS:
         QTest::newRow("empty line") << QByteArray("\n");
         QTest::newRow("binary") << QByteArray("\xff\x00quit\n", 7);
         QTest::newRow("option form") << QByteArray("--quit\n");
+        QTest::newRow("unknown word with a token") << QByteArray("hello token\n");
+        QTest::newRow("token with a tab") << QByteArray("popup to\tken\n");
+        QTest::newRow("token with an escape") << QByteArray("popup \x1b[2J\n");
+        QTest::newRow("token past ASCII") << QByteArray("popup t\xc3\xa9\n");
+        QTest::newRow("overlong token")
+            << "show " + QByteArray(maximumActivationTokenLength + 1, 'a') + "\n";
     }
 
     void malformedLinesAreIgnored()
@@ -97,6 +109,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, garbage);
         SingleInstance first(base());
         QCOMPARE(first.start(), SingleInstance::Role::primary);
+        first.listen();
         QSignalSpy received(&first, &SingleInstance::commandReceived);
 
         QLocalSocket socket;
@@ -116,6 +129,7 @@ private Q_SLOTS:
     {
         SingleInstance first(base());
         QCOMPARE(first.start(), SingleInstance::Role::primary);
+        first.listen();
         QSignalSpy received(&first, &SingleInstance::commandReceived);
 
         QLocalSocket flooder;
@@ -134,23 +148,92 @@ private Q_SLOTS:
         QCOMPARE(received.size(), 0);
 
         SingleInstance later(base());
-        QCOMPARE(later.start(InstanceCommand::popup), SingleInstance::Role::secondary);
+        QCOMPARE(later.start({InstanceCommand::popup, {}}), SingleInstance::Role::secondary);
         QVERIFY(received.wait(1000));
     }
 
+    // The launcher's token reaches the running instance with the command; one
+    // the channel cannot carry is left behind and the command still goes.
+    void theActivationTokenTravelsWithTheCommand_data()
+    {
+        QTest::addColumn<InstanceCommand>("command");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("received");
+        QTest::newRow("xdg-activation token")
+            << InstanceCommand::popup << QByteArray("7f3c9a0e-54b2-4e4d-9a55-0c0d1e2f3a4b")
+            << QByteArray("7f3c9a0e-54b2-4e4d-9a55-0c0d1e2f3a4b");
+        QTest::newRow("startup id with a space")
+            << InstanceCommand::settings << QByteArray("kde launcher-42-host_TIME1234")
+            << QByteArray("kde launcher-42-host_TIME1234");
+        QTest::newRow("longest token")
+            << InstanceCommand::reopen << QByteArray(maximumActivationTokenLength, 't')
+            << QByteArray(maximumActivationTokenLength, 't');
+        QTest::newRow("none") << InstanceCommand::show << QByteArray() << QByteArray();
+        QTest::newRow("control character")
+            << InstanceCommand::show << QByteArray("to\nquit") << QByteArray();
+        QTest::newRow("too long") << InstanceCommand::popup
+                                  << QByteArray(maximumActivationTokenLength + 1, 't')
+                                  << QByteArray();
+    }
+
+    void theActivationTokenTravelsWithTheCommand()
+    {
+        QFETCH(InstanceCommand, command);
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, received);
+        SingleInstance first(base());
+        QCOMPARE(first.start(), SingleInstance::Role::primary);
+        first.listen();
+        QSignalSpy spy(&first, &SingleInstance::commandReceived);
+
+        SingleInstance second(base());
+        QCOMPARE(second.start({command, sent}), SingleInstance::Role::secondary);
+        QVERIFY(spy.wait(2000));
+        QTest::qWait(50);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).value<InstanceCommand>(), command);
+        QCOMPARE(spy.at(0).at(1).toByteArray(), received);
+    }
+
+    // Without its channel the program still runs, and says once that later
+    // commands cannot reach it.
     void withoutAPrivateFolderTheProgramRunsUnguarded()
     {
+        StdoutCapture capture;
         SingleInstance first{QString()};
         QCOMPARE(first.start(), SingleInstance::Role::primary);
+        first.listen();
         SingleInstance second{QString()};
-        QCOMPARE(second.start(), SingleInstance::Role::primary);
-        QCOMPARE(second.deliver(InstanceCommand::quit), SingleInstance::Delivery::notRunning);
+        QCOMPARE(second.deliver({InstanceCommand::quit, {}}), SingleInstance::Delivery::notRunning);
+        QCOMPARE(capture.finish(),
+                 QStringLiteral("Wrenfold runs without its single-instance channel (no private "
+                                "runtime folder): later wrenfold commands cannot reach it\n"));
+    }
+
+    void aSocketThatCannotListenIsSaidInOneLine()
+    {
+        QVERIFY(QDir().mkpath(base() + QStringLiteral(".socket/occupied")));
+        StdoutCapture capture;
+        SingleInstance first(base());
+        QCOMPARE(first.start(), SingleInstance::Role::primary);
+        first.listen();
+        const QString printed = capture.finish();
+        QDir(base() + QStringLiteral(".socket")).removeRecursively();
+        QVERIFY2(printed.startsWith(QStringLiteral(
+                     "Wrenfold runs without its single-instance channel (cannot listen on ")),
+                 qPrintable(printed));
+        QCOMPARE(printed.count(u'\n'), 1);
+        QVERIFY(printed.endsWith(QStringLiteral("): later wrenfold commands cannot reach it\n")));
+        // The lock still keeps a second recorder from starting.
+        SingleInstance second(base());
+        QCOMPARE(second.start(), SingleInstance::Role::unanswered);
     }
 
     void anotherLineIsNotAReopenRequest()
     {
         SingleInstance first(base());
         QCOMPARE(first.start(), SingleInstance::Role::primary);
+        first.listen();
         QSignalSpy reopened(&first, &SingleInstance::commandReceived);
 
         QLocalSocket socket;
@@ -169,9 +252,11 @@ private Q_SLOTS:
         {
             SingleInstance first(base());
             QCOMPARE(first.start(), SingleInstance::Role::primary);
+            first.listen();
         }
         SingleInstance next(base());
         QCOMPARE(next.start(), SingleInstance::Role::primary);
+        next.listen();
     }
 
     // A crash leaves both files behind: the lock names a process that is gone
@@ -195,6 +280,7 @@ private Q_SLOTS:
 
         SingleInstance next(base());
         QCOMPARE(next.start(), SingleInstance::Role::primary);
+        next.listen();
         QSignalSpy reopened(&next, &SingleInstance::commandReceived);
         SingleInstance later(base());
         QCOMPARE(later.start(), SingleInstance::Role::secondary);

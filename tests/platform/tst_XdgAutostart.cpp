@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -16,6 +17,13 @@ QString readAll(const QString& path)
         return {};
     }
     return QString::fromUtf8(file.readAll());
+}
+
+void write(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
 }
 
 } // namespace
@@ -68,7 +76,7 @@ private Q_SLOTS:
 
         QCOMPARE(autostart.registerLoginItem(), QString());
 
-        const QString path = folder + QStringLiteral("/wrenfold.desktop");
+        const QString path = folder + QStringLiteral("/io.github.wrenfold.Wrenfold.desktop");
         QCOMPARE(autostart.entryPath(), path);
         // An INI reader sees a well-formed entry; the raw line keeps the quotes.
         QSettings entry(path, QSettings::IniFormat);
@@ -122,6 +130,43 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo(autostart.entryPath()).isSymLink());
     }
 
+    // An entry under the name of earlier versions becomes the current one, as
+    // the user left it (edited, or disabled with Hidden=true); two would
+    // start the program twice.
+    void theLegacyEntryIsMovedToTheCurrentName_data()
+    {
+        QTest::addColumn<QByteArray>("legacy");
+        QTest::addColumn<QByteArray>("current");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray edited("[Desktop Entry]\nExec=\"/opt/w\" --popup\nHidden=true\n");
+        const QByteArray fresh("[Desktop Entry]\nExec=\"/usr/bin/wrenfold\"\n");
+        QTest::newRow("legacy only") << edited << QByteArray() << edited;
+        QTest::newRow("both") << edited << fresh << fresh;
+        QTest::newRow("current only") << QByteArray() << fresh << fresh;
+        QTest::newRow("neither") << QByteArray() << QByteArray() << QByteArray();
+    }
+
+    void theLegacyEntryIsMovedToTheCurrentName()
+    {
+        QFETCH(QByteArray, legacy);
+        QFETCH(QByteArray, current);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir home;
+        XdgAutostart autostart(home.path(), QStringLiteral("/usr/bin/wrenfold"));
+        QCOMPARE(autostart.legacyEntryPath(), home.filePath(QStringLiteral("wrenfold.desktop")));
+        if (!legacy.isEmpty()) {
+            write(autostart.legacyEntryPath(), legacy);
+        }
+        if (!current.isEmpty()) {
+            write(autostart.entryPath(), current);
+        }
+
+        QCOMPARE(autostart.moveLegacyEntry(), QString());
+        QVERIFY(!QFileInfo::exists(autostart.legacyEntryPath()));
+        QCOMPARE(QFileInfo::exists(autostart.entryPath()), !expected.isEmpty());
+        QCOMPARE(readAll(autostart.entryPath()).toUtf8(), expected);
+    }
+
     // Permissions do not stop root, so the failures are made with names that
     // are taken by the wrong kind of file.
     void failuresAreDescribed()
@@ -141,6 +186,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(occupied.entryPath() + QStringLiteral("/inside")));
         const QString unregisterFailure = occupied.unregisterLoginItem();
         QVERIFY2(unregisterFailure.contains(occupied.entryPath()), qPrintable(unregisterFailure));
+
+        QVERIFY(QDir().mkpath(occupied.legacyEntryPath() + QStringLiteral("/inside")));
+        const QString moveFailure = occupied.moveLegacyEntry();
+        QVERIFY2(moveFailure.contains(occupied.legacyEntryPath()), qPrintable(moveFailure));
     }
 
     void defaultFolderFollowsXdgConfigHome()
@@ -159,7 +208,7 @@ private Q_SLOTS:
 
         const XdgAutostart autostart;
         QCOMPARE(autostart.entryPath(),
-                 config.path() + QStringLiteral("/autostart/wrenfold.desktop"));
+                 config.path() + QStringLiteral("/autostart/io.github.wrenfold.Wrenfold.desktop"));
         QVERIFY(autostart.entryText().contains(
             QStringLiteral("Exec=\"%1\"").arg(QCoreApplication::applicationFilePath())));
     }

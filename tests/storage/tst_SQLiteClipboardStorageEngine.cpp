@@ -51,6 +51,7 @@ private Q_SLOTS:
     void failedReplaceKeepsPreviousRows();
     void storageSizeCountsExistingFiles();
     void damagedFileFailsTheWholeReadingOfItems();
+    void logShrinksAfterALongText();
 
 private:
     QString databasePath() const { return m_dir->filePath(QStringLiteral("clipboard.db")); }
@@ -406,6 +407,7 @@ void TestSQLiteClipboardStorageEngine::recentItemsHoldTheStartOfLongTexts()
     QCOMPARE(listed.content, shown);
     QCOMPARE(listed.isContentCut, isCut);
     QCOMPARE(listed, item.shownPart());
+    QCOMPARE(engine->loadItemsFrom(1, {}, 1), QList<ClipboardItem>{item.shownPart()});
     QCOMPARE(engine->loadItems(QDateTime::fromSecsSinceEpoch(1)),
              QList<ClipboardItem>{item.shownPart()});
     QCOMPARE(engine->loadContent(item.id), std::optional<QString>(text));
@@ -453,6 +455,7 @@ void TestSQLiteClipboardStorageEngine::rowsBecomeItems()
 
     const QList<ClipboardItem> items = engine->loadAllItems();
     QCOMPARE(visitedItems(*engine), items);
+    QCOMPARE(engine->loadRecentItems(10), items);
     QCOMPARE(items.size(), listed ? 1 : 0);
     if (listed) {
         QCOMPARE(items.first().idText(), QStringLiteral("5C1F0B1E-8D2A-4F43-9C61-2E7D9A0B4C3D"));
@@ -619,6 +622,12 @@ void TestSQLiteClipboardStorageEngine::deletesListedItems()
     engine->deleteItems({items[0].id, items[2].id, items[4].id, QUuid::createUuid()});
 
     QCOMPARE(contents(engine->loadAllItems()), QStringList({"item 3", "item 1"}));
+    // What went, with the times that tell the lists their days.
+    QCOMPARE(engine->lastRemoved(), std::optional(HistoryChange::Removed{
+                                        {items[0].id, 0}, {items[2].id, 2}, {items[4].id, 4}}));
+    // What follows a list that ends with item 3 at its time.
+    QCOMPARE(engine->loadItemsFrom(3, {items[3].id}, 5), QList<ClipboardItem>{items[1]});
+    QCOMPARE(engine->loadItemsFrom(3, {}, 1), QList<ClipboardItem>{items[3]});
     SQLiteDatabase raw(databasePath());
     checkFullTextIndex(raw);
 }
@@ -742,6 +751,25 @@ void TestSQLiteClipboardStorageEngine::storageSizeCountsExistingFiles()
         engine->insert(itemAt(QString(2000, QChar(u'a' + i % 26)), i));
     QCOMPARE(engine->storageSizeBytes(), existingBytes());
     QVERIFY(engine->storageSizeBytes() > initial + 50 * 2000);
+}
+
+// The write-ahead log grows by the whole of a long text; once it starts
+// over it is cut back instead of keeping that size on the disk for good.
+void TestSQLiteClipboardStorageEngine::logShrinksAfterALongText()
+{
+    const auto engine = openEngine();
+    const std::unique_ptr<ClipboardStorageEngine> worker = engine->openWorkerConnection();
+    worker->insert(itemAt(QString(20'000'000, u'x'), 1));
+    const QFileInfo log(databasePath() + QStringLiteral("-wal"));
+    QVERIFY(log.size() > 20'000'000);
+
+    // SQLite's own checkpoint after the commit copies the log; the next
+    // commit starts it over.
+    worker->insert(itemAt(QStringLiteral("small"), 2));
+    worker->insert(itemAt(QStringLiteral("small again"), 3));
+    QFileInfo after(log.filePath());
+    QVERIFY2(after.size() <= SQLiteDatabase::logSizeLimitBytes,
+             qPrintable(QString::number(after.size())));
 }
 
 QTEST_GUILESS_MAIN(TestSQLiteClipboardStorageEngine)

@@ -39,6 +39,8 @@ const char* operationName(FakeStorageEngine::Operation operation)
         return "insert";
     case Operation::loadRecentItems:
         return "loadRecentItems";
+    case Operation::loadItemsFrom:
+        return "loadItemsFrom";
     case Operation::loadContent:
         return "loadContent";
     case Operation::loadItems:
@@ -63,6 +65,8 @@ const char* operationName(FakeStorageEngine::Operation operation)
         return "totalItemCount";
     case Operation::purgeExpiredItems:
         return "purgeExpiredItems";
+    case Operation::openWorkerConnection:
+        return "openWorkerConnection";
     }
     return "unknown";
 }
@@ -125,6 +129,18 @@ QList<ClipboardItem> FakeStorageEngine::loadRecentItems(int limit)
     return shown;
 }
 
+QList<ClipboardItem> FakeStorageEngine::loadItemsFrom(double createdAt, const QSet<QUuid>& held,
+                                                      int limit)
+{
+    enter(Operation::loadItemsFrom);
+    QList<ClipboardItem> shown;
+    for (const ClipboardItem& item : newestFirst()) {
+        if (shown.size() < limit && item.createdAt <= createdAt && !held.contains(item.id))
+            shown.append(item.shownPart());
+    }
+    return shown;
+}
+
 std::optional<QString> FakeStorageEngine::loadContent(const QUuid& id)
 {
     enter(Operation::loadContent);
@@ -157,7 +173,7 @@ QList<ClipboardItem> FakeStorageEngine::loadAllItems()
 void FakeStorageEngine::deleteItems(const QSet<QUuid>& ids)
 {
     enter(Operation::deleteItems);
-    m_rows.removeIf([&](const ClipboardItem& row) { return ids.contains(row.id); });
+    removeRows([&](const ClipboardItem& row) { return ids.contains(row.id); });
 }
 
 void FakeStorageEngine::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
@@ -229,5 +245,23 @@ void FakeStorageEngine::purgeExpiredItems(int retentionDays)
     m_purgeRetentionDays.append(retentionDays);
     enter(Operation::purgeExpiredItems);
     const double cutoff = seconds(localTime(m_clock.now()).addDays(-retentionDays));
-    m_rows.removeIf([&](const ClipboardItem& row) { return row.createdAt < cutoff; });
+    removeRows([&](const ClipboardItem& row) { return row.createdAt < cutoff; });
+}
+
+std::unique_ptr<ClipboardStorageEngine> FakeStorageEngine::openWorkerConnection()
+{
+    enter(Operation::openWorkerConnection);
+    return std::move(m_workerConnection);
+}
+
+void FakeStorageEngine::removeRows(const std::function<bool(const ClipboardItem&)>& remove)
+{
+    HistoryChange::Removed removed;
+    m_rows.removeIf([&](const ClipboardItem& row) {
+        if (!remove(row))
+            return false;
+        removed.insert(row.id, row.createdAt);
+        return true;
+    });
+    m_lastRemoved = removed;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class Clock;
 
@@ -19,6 +20,7 @@ public:
     {
         insert,
         loadRecentItems,
+        loadItemsFrom,
         loadContent,
         loadItems,
         loadAllItems,
@@ -31,6 +33,7 @@ public:
         itemCount,
         totalItemCount,
         purgeExpiredItems,
+        openWorkerConnection,
     };
 
     // `clock` gives "now" for the purge and for clearing today; it must outlive
@@ -39,6 +42,8 @@ public:
 
     void insert(const ClipboardItem& item) override;
     QList<ClipboardItem> loadRecentItems(int limit) override;
+    QList<ClipboardItem> loadItemsFrom(double createdAt, const QSet<QUuid>& held,
+                                       int limit) override;
     std::optional<QString> loadContent(const QUuid& id) override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
     QList<ClipboardItem> loadAllItems() override;
@@ -52,6 +57,16 @@ public:
     qint64 totalItemCount() override;
     qint64 storageSizeBytes() const override { return m_storageSizeBytes; }
     void purgeExpiredItems(int retentionDays) override;
+    std::optional<HistoryChange::Removed> lastRemoved() const override { return m_lastRemoved; }
+    // The connection offered, once; none by default, so jobs run in place.
+    // Failing, it throws as a connection that cannot be opened.
+    std::unique_ptr<ClipboardStorageEngine> openWorkerConnection() override;
+    // The engine the next openWorkerConnection() hands over, to run jobs on a
+    // thread over rows of its own.
+    void offerWorkerConnection(std::unique_ptr<ClipboardStorageEngine> engine)
+    {
+        m_workerConnection = std::move(engine);
+    }
 
     // From now on `operation` throws StorageError (with failureText()) and
     // changes nothing; failNothing() undoes every such order.
@@ -79,6 +94,7 @@ public:
 private:
     void enter(Operation operation);
     QList<ClipboardItem> newestFirst() const;
+    void removeRows(const std::function<bool(const ClipboardItem&)>& remove);
 
     Clock& m_clock;
     QList<ClipboardItem> m_rows;
@@ -87,4 +103,6 @@ private:
     QList<Operation> m_calls;
     QList<int> m_purgeRetentionDays;
     qint64 m_storageSizeBytes = 0;
+    std::optional<HistoryChange::Removed> m_lastRemoved;
+    std::unique_ptr<ClipboardStorageEngine> m_workerConnection;
 };

@@ -17,6 +17,8 @@ public:
     explicit TestStoreFixture(const Options& options = {});
 
     QString databasePath() const { return paths().databasePath(); }
+    // Closes the store, as a quit does; reopen() then starts a new one.
+    void close() { closeStore(); }
     // Closes the store and opens a new one over the same files, as a restart does.
     ClipboardStore& reopen();
 

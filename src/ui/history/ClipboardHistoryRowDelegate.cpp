@@ -7,9 +7,12 @@
 
 namespace {
 
-ClipboardItem itemAt(const QModelIndex& index)
+// The list's own model, read without a copy through a QVariant: the height of
+// every row of the day is asked for whenever the list lays out again, as after
+// each copy while the window is shown.
+const ClipboardItem& itemAt(const QModelIndex& index)
 {
-    return index.data(ItemListModel::ItemRole).value<ClipboardItem>();
+    return static_cast<const ItemListModel*>(index.model())->itemAt(index.row());
 }
 
 } // namespace
@@ -36,7 +39,7 @@ ClipboardHistoryRow::Part ClipboardHistoryRowDelegate::partAt(const QModelIndex&
     if (!index.isValid()) {
         return ClipboardHistoryRow::Part::outside;
     }
-    const ClipboardItem item = itemAt(index);
+    const ClipboardItem& item = itemAt(index);
     const QRect cell = m_view.visualRect(index);
     const ClipboardHistoryRow row(item, m_style, m_state(item), cell.width());
     return row.partAt(cell, point);
@@ -48,7 +51,7 @@ QRect ClipboardHistoryRowDelegate::rectOf(const QModelIndex& index,
     if (!index.isValid()) {
         return {};
     }
-    const ClipboardItem item = itemAt(index);
+    const ClipboardItem& item = itemAt(index);
     const QRect cell = m_view.visualRect(index);
     return ClipboardHistoryRow(item, m_style, m_state(item), cell.width()).rectOf(cell, part);
 }
@@ -56,7 +59,7 @@ QRect ClipboardHistoryRowDelegate::rectOf(const QModelIndex& index,
 void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
-    const ClipboardItem item = itemAt(index);
+    const ClipboardItem& item = itemAt(index);
     const ClipboardHistoryRow row(item, m_style, m_state(item), option.rect.width());
     row.paint(*painter, option.rect);
 }
@@ -64,7 +67,7 @@ void ClipboardHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
 QSize ClipboardHistoryRowDelegate::sizeHint(const QStyleOptionViewItem&,
                                             const QModelIndex& index) const
 {
-    const ClipboardItem item = itemAt(index);
+    const ClipboardItem& item = itemAt(index);
     const int width = rowWidth();
     const auto measured = m_heights.constFind(item.id);
     if (measured != m_heights.constEnd() && measured->width == width &&

@@ -5,7 +5,6 @@
 #include "settings/AppSettings.h"
 #include "ui/history/HistoryLabels.h"
 
-#include <cmath>
 #include <utility>
 
 // Groups the steps of one action: changed() is emitted once, when the
@@ -290,9 +289,8 @@ void HistoryBrowserController::follow(const HistoryChange& change)
     }
     ActionScope scope(*this);
     const QList<QDateTime> daysBefore = m_dayBuckets;
-    if (!change.removed.isEmpty() && !removeItems(change.removed)) {
-        rebuild();
-        return;
+    if (!change.removed.isEmpty()) {
+        removeItems(change.removed);
     }
     // Masking changes no search result and no day, only the items shown.
     change.applySensitivityTo(m_itemsForSelectedDay);
@@ -311,10 +309,7 @@ void HistoryBrowserController::follow(const HistoryChange& change)
 
 void HistoryBrowserController::addItem(const ClipboardItem& item)
 {
-    const QDateTime day =
-        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(item.createdAt * 1000.0)))
-            .date()
-            .startOfDay();
+    const QDateTime day = HistoryChange::dayOf(item.createdAt);
     const auto newer = [&day](const QDateTime& other) {
         return other > day;
     };
@@ -341,29 +336,36 @@ void HistoryBrowserController::addItem(const ClipboardItem& item)
     }
 }
 
-bool HistoryBrowserController::removeItems(const QSet<QUuid>& ids)
+void HistoryBrowserController::removeItems(const HistoryChange::Removed& removed)
 {
+    const QSet<QUuid> ids = HistoryChange::removing(removed).removedIds();
     QSet<QUuid> notFound;
     QList<QDateTime> changedDays = m_searchIndex.remove(ids, notFound);
     const bool removedShownItem = HistoryChange::removeFrom(m_itemsForSelectedDay, ids, notFound);
-    if (removedShownItem) {
+    if (removedShownItem && !changedDays.contains(*m_selectedDay)) {
         changedDays.append(*m_selectedDay);
     }
-    // An id in no day read so far may have been anywhere: only reading
-    // everything again tells which days are left.
-    if (!notFound.isEmpty()) {
-        return false;
+    // An item of a day not read so far, as the oldest that a copy's purge
+    // deletes: its day is known from its time.
+    for (const QUuid& id : std::as_const(notFound)) {
+        const QDateTime day = HistoryChange::dayOf(removed.value(id));
+        if (!changedDays.contains(day)) {
+            changedDays.append(day);
+        }
     }
     const QString query = normalizedQuery();
     for (const QDateTime& day : std::as_const(changedDays)) {
+        if (!m_dayBuckets.contains(day)) {
+            continue;
+        }
         if (m_store.itemCount(day) == 0) {
             m_dayBuckets.removeOne(day);
             m_filteredDays.removeOne(day);
-        } else if (!query.isEmpty() && !m_searchIndex.dayMatches(day, query)) {
+        } else if (!query.isEmpty() && m_filteredDays.contains(day) &&
+                   !m_searchIndex.dayMatches(day, query)) {
             m_filteredDays.removeOne(day);
         }
     }
-    return true;
 }
 
 void HistoryBrowserController::keepSearchIndexWarm(bool keep)

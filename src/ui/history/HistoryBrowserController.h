@@ -93,8 +93,8 @@ private:
     void readDays();
     void readItems();
     void addItem(const ClipboardItem& item);
-    // False when the change reaches days this controller has not read.
-    bool removeItems(const QSet<QUuid>& ids);
+    // Drops the days the items leave empty, after one count each.
+    void removeItems(const HistoryChange::Removed& removed);
     void readAheadSlice();
     QString normalizedQuery() const;
 

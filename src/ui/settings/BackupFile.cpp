@@ -165,7 +165,7 @@ void write(const QString& path, const QList<ClipboardItem>& items)
     });
 }
 
-void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem)
+void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem, qint64 maximumBytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -181,7 +181,12 @@ void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem)
     // otherwise need its full text in memory at once.
     QByteArray chunk;
     chunk.reserve(chunkSize + 4096);
+    qint64 writtenBytes = 0;
     const auto flush = [&] {
+        writtenBytes += chunk.size();
+        if (writtenBytes > maximumBytes) {
+            throw BackupFileError("The history is larger than 1 GB, more than a backup can hold.");
+        }
         if (file.write(chunk) != chunk.size()) {
             throw BackupFileError(file.errorString().toStdString());
         }

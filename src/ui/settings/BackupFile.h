@@ -28,13 +28,16 @@ QString fileName(const QDateTime& localTime);
 // Replaces `path` atomically with the items, the file readable and writable by
 // the user alone; on failure an existing file there is left as it was.
 void write(const QString& path, const QList<ClipboardItem>& items);
-// The same with the items `eachItem` hands over, written as they come: an
-// exception it throws passes through, and leaves the existing file.
-void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem);
-
 // The largest backup read at all: a larger file is refused before a byte of
-// it is read, so a hostile file cannot take the process's memory.
+// it is read, so a hostile file cannot take the process's memory. A backup
+// is never written larger, so that every backup can be imported again.
 inline constexpr qint64 maximumReadBytes = qint64(1) << 30;
+
+// The same with the items `eachItem` hands over, written as they come: an
+// exception it throws passes through, and leaves the existing file. A backup
+// that would grow over `maximumBytes` is refused the same way.
+void writeFrom(const QString& path, const ClipboardStore::ItemSource& eachItem,
+               qint64 maximumBytes = maximumReadBytes);
 
 // The file's bytes. Only a regular file up to maximumReadBytes is read; a
 // named pipe or device is refused without waiting on it.

@@ -1,21 +1,29 @@
 // Owns the X11 clipboard like another application would, with a text and any
 // extra formats, which xclip cannot offer together:
 //
-//     clipboard_offer TEXT [FORMAT=VALUE ...]
+//     clipboard_offer [--until-eof] TEXT [FORMAT=VALUE ...]
 //
 // Prints "ready" once the clipboard is ours and exits when another client
-// takes it over (or when killed).
+// takes it over (or when killed). With --until-eof it also quits, as a program
+// the user closes does, when its standard input is closed: Qt then offers the
+// clipboard to the desktop's clipboard manager on the way out.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSocketNotifier>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    const bool untilEof = arguments.size() > 1 && arguments.at(1) == QLatin1String("--until-eof");
+    if (untilEof) {
+        arguments.removeAt(1);
+    }
     if (arguments.size() < 2) {
-        std::fputs("usage: clipboard_offer TEXT [FORMAT=VALUE ...]\n", stderr);
+        std::fputs("usage: clipboard_offer [--until-eof] TEXT [FORMAT=VALUE ...]\n", stderr);
         return 2;
     }
 
@@ -42,6 +50,15 @@ int main(int argc, char* argv[])
                              QCoreApplication::quit();
                          }
                      });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    input.setEnabled(untilEof);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&input] {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
     std::puts("ready");
     std::fflush(stdout);
     return QGuiApplication::exec();

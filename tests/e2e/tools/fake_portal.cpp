@@ -1,28 +1,57 @@
-// A stand-in for xdg-desktop-portal's GlobalShortcuts interface on a private
-// session bus. It logs every call it gets on standard output, one line each,
-// and answers as a portal would: CreateSession hands out a session,
-// BindShortcuts confirms the shortcuts as asked (or refuses with --refuse).
-// A line "activate ID" on standard input sends the Activated signal for ID.
+// A stand-in for xdg-desktop-portal's GlobalShortcuts interface and its host
+// application registry on a private session bus. It logs every call it gets on
+// standard output, one line each, and answers as a portal would: Register
+// takes the application id (no registry with --no-registry), CreateSession
+// hands out a session, BindShortcuts confirms the shortcuts as asked (refuses
+// with --refuse, never answers with --silent-bind). On standard input, a line
+// "activate ID" sends the Activated signal for ID, and "close" closes the
+// session as a portal that restarts does.
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 const QString desktopPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString registryInterface = QStringLiteral("org.freedesktop.host.portal.Registry");
 
 void log(const QString& line)
 {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// One entry of the a(sa{sv}) list of shortcuts that BindShortcuts answers.
+struct BoundShortcut
+{
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const BoundShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, BoundShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
 }
 
 QString senderPart(const QString& sender)
@@ -33,12 +62,25 @@ QString senderPart(const QString& sender)
 class FakePortal : public QDBusVirtualObject
 {
 public:
-    explicit FakePortal(bool refuse) : m_refuse(refuse) {}
+    struct Behaviour
+    {
+        bool registry = true;
+        bool refuse = false;
+        bool silentBind = false;
+    };
+
+    explicit FakePortal(Behaviour behaviour) : m_behaviour(behaviour) {}
 
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {
+        if (message.interface() == registryInterface && m_behaviour.registry &&
+            message.member() == QStringLiteral("Register")) {
+            log(QStringLiteral("Register %1").arg(message.arguments().value(0).toString()));
+            connection.send(message.createReply());
+            return true;
+        }
         if (message.interface() != shortcutsInterface) {
             connection.send(message.createErrorReply(
                 QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
@@ -66,6 +108,15 @@ public:
         log(QStringLiteral("Activated %1").arg(id));
     }
 
+    void closeSession()
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            m_session, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Closed"));
+        signal << QVariantMap();
+        QDBusConnection::sessionBus().send(signal);
+        log(QStringLiteral("Closed"));
+    }
+
 private:
     static QVariantMap options(const QVariant& argument)
     {
@@ -73,14 +124,17 @@ private:
     }
 
     QString respond(const QDBusMessage& message, const QDBusConnection& connection,
-                    const QString& token, uint response, const QVariantMap& results)
+                    const QString& token, std::optional<uint> response, const QVariantMap& results)
     {
         const QString request = desktopPath + QStringLiteral("/request/") +
                                 senderPart(message.service()) + u'/' + token;
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+        if (!response) {
+            return request;
+        }
         QDBusMessage signal = QDBusMessage::createSignal(
             request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        signal << response << results;
+        signal << *response << results;
         connection.send(signal);
         return request;
     }
@@ -100,6 +154,7 @@ private:
         const QList<QVariant> arguments = message.arguments();
         const QString session = qdbus_cast<QDBusObjectPath>(arguments.value(0)).path();
         QStringList shortcuts;
+        QList<BoundShortcut> bound;
         const QDBusArgument list = arguments.value(1).value<QDBusArgument>();
         list.beginArray();
         while (!list.atEnd()) {
@@ -108,6 +163,11 @@ private:
             list.beginStructure();
             list >> id >> properties;
             list.endStructure();
+            bound.append(
+                {id,
+                 {{QStringLiteral("description"), properties.value(QStringLiteral("description"))},
+                  {QStringLiteral("trigger_description"),
+                   properties.value(QStringLiteral("preferred_trigger"))}}});
             shortcuts << QStringLiteral("%1|%2|%3")
                              .arg(id, properties.value(QStringLiteral("description")).toString(),
                                   properties.value(QStringLiteral("preferred_trigger")).toString());
@@ -118,19 +178,33 @@ private:
                                           : QStringLiteral("session-wrong"),
                      shortcuts.join(u',')));
         const QString token = options(arguments.value(3)).value("handle_token").toString();
-        respond(message, connection, token, m_refuse ? 2 : 0, {});
+        if (m_behaviour.silentBind) {
+            respond(message, connection, token, std::nullopt, {});
+        } else if (m_behaviour.refuse) {
+            respond(message, connection, token, 2, {});
+        } else {
+            respond(message, connection, token, 0,
+                    {{QStringLiteral("shortcuts"), QVariant::fromValue(bound)}});
+        }
     }
 
-    bool m_refuse;
+    Behaviour m_behaviour;
     QString m_session;
 };
 
 } // namespace
 
+Q_DECLARE_METATYPE(BoundShortcut)
+
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    FakePortal portal(QCoreApplication::arguments().contains(QStringLiteral("--refuse")));
+    qDBusRegisterMetaType<BoundShortcut>();
+    qDBusRegisterMetaType<QList<BoundShortcut>>();
+    const QStringList arguments = QCoreApplication::arguments();
+    FakePortal portal({.registry = !arguments.contains(QStringLiteral("--no-registry")),
+                       .refuse = arguments.contains(QStringLiteral("--refuse")),
+                       .silentBind = arguments.contains(QStringLiteral("--silent-bind"))});
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(desktopPath, &portal) ||
         !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
@@ -149,6 +223,8 @@ int main(int argc, char* argv[])
         for (const QString& line : QString::fromUtf8(buffer, size).split(u'\n')) {
             if (line.startsWith(QStringLiteral("activate "))) {
                 portal.activate(line.mid(9));
+            } else if (line == QStringLiteral("close")) {
+                portal.closeSession();
             }
         }
     });

@@ -46,6 +46,24 @@ QList<QByteArray> netWmState(const QWidget& widget)
     return names;
 }
 
+// Writes the skip states on a hidden window, as a window manager that has not
+// yet handled its withdrawal still leaves them.
+void leaveStaleSkipStates(const QWidget& widget)
+{
+    xcb_connection_t* c = connection();
+    QList<xcb_atom_t> atoms;
+    for (const char* name :
+         {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, false, static_cast<uint16_t>(qstrlen(name)), name), nullptr);
+        atoms << reply->atom;
+        std::free(reply);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(widget.winId()),
+                        atoms[0], XCB_ATOM_ATOM, 32, 2, atoms.constData() + 1);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 } // namespace
 
 class TestX11TaskbarHints : public QObject
@@ -113,6 +131,10 @@ private Q_SLOTS:
 
         window.hide();
         policy.setPolicy(ActivationPolicy::Policy::regular);
+        // Under load the window manager may not have dropped the states of the
+        // hidden window yet when it is shown again.
+        QTRY_VERIFY(netWmState(window).isEmpty());
+        leaveStaleSkipStates(window);
         showAndWait(window);
         QTest::qWait(200);
         QVERIFY(!skipped(window));

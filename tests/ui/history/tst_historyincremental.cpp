@@ -1,3 +1,4 @@
+#include "FakeStoreFixture.h"
 #include "HistoryTestSupport.h"
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void followingAChangeGivesWhatReadingEverythingGives_data();
     void followingAChangeGivesWhatReadingEverythingGives();
     void maskingKeepsWhatTheSearchHasRead();
+    void aCopyThatPurgesReadsNoDayAgain_data();
+    void aCopyThatPurgesReadsNoDayAgain();
 };
 
 void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives_data()
@@ -229,6 +232,59 @@ void TestHistoryIncremental::maskingKeepsWhatTheSearchHasRead()
     c.setSearchText(QStringLiteral("al"));
     QCOMPARE(c.itemsForSelectedDay().size(), 1);
     QVERIFY(c.itemsForSelectedDay().first().isSensitive);
+}
+
+void TestHistoryIncremental::aCopyThatPurgesReadsNoDayAgain_data()
+{
+    QTest::addColumn<QString>("search");
+
+    QTest::newRow("no search") << QString();
+    QTest::newRow("search") << QStringLiteral("item");
+}
+
+// A week's history on "1 Week" retention: from now on nearly every copy
+// deletes the oldest item. The window follows that without reading its days
+// or the newest items again; the only read is the count that tells whether
+// the oldest day is now empty.
+void TestHistoryIncremental::aCopyThatPurgesReadsNoDayAgain()
+{
+    QFETCH(QString, search);
+
+    FakeStoreFixture::FakeOptions options;
+    options.now = localTime(3, 6, 15);
+    options.storedSettings = {{QStringLiteral("retentionPeriod"), 7}};
+    // Half an hour apart, the oldest half an hour from expiring...
+    const double oldest = *options.now - 7 * 86'400.0 + 1800;
+    for (int i = 0; i < 331; ++i) {
+        options.rows.append(itemAt(QStringLiteral("item %1").arg(i), oldest + i * 1800.0));
+    }
+    FakeStoreFixture store(options);
+    HistoryBrowserController c(store.store(), store.settings());
+    c.setSearchText(search);
+    c.keepSearchIndexWarm(!search.isEmpty());
+    QTRY_VERIFY(!c.isReadingAhead());
+    const qsizetype daysBefore = c.filteredDays().size();
+    store.engine().clearCalls();
+
+    // ...and expiring with the next copy, an hour later.
+    store.clock().advance(3600);
+    store.store().add(QStringLiteral("item new"));
+
+    using Operation = FakeStorageEngine::Operation;
+    const FakeStorageEngine& engine = store.engine();
+    QCOMPARE(engine.callCount(Operation::insert), 1);
+    QCOMPARE(store.store().lastChange().removed.size(), 1);
+    QCOMPARE(engine.callCount(Operation::loadDayBuckets), 0);
+    QCOMPARE(engine.callCount(Operation::loadItems), 0);
+    QCOMPARE(engine.callCount(Operation::loadRecentItems), 0);
+    QCOMPARE(engine.callCount(Operation::loadItemsFrom), 0);
+    QCOMPARE(engine.callCount(Operation::itemCount), 1);
+    QCOMPARE(store.store().items().first().content, QStringLiteral("item new"));
+    QCOMPARE(c.filteredDays().size(), daysBefore);
+
+    const Shown followed(c);
+    c.rebuild();
+    QVERIFY2(followed == Shown(c), qPrintable(describe(followed)));
 }
 
 QTEST_MAIN(TestHistoryIncremental)

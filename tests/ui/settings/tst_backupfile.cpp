@@ -60,6 +60,7 @@ private Q_SLOTS:
     void aLargeHistoryIsWrittenWhole();
     void writingIsForTheUserAloneAndReplacesTheFile();
     void failedWriteLeavesTheExistingFile();
+    void backupOverTheReadLimitIsRefused();
     void readingReportsWhatWentWrong_data();
     void readingReportsWhatWentWrong();
     void refusesWhatIsNoBackupBeforeReading_data();
@@ -215,6 +216,34 @@ void TestBackupFile::failedWriteLeavesTheExistingFile()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, BackupFile::writeFrom(existing, failingPartWay));
     QCOMPARE(readAll(existing), before);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.json"});
+}
+
+// What could not be imported again is not written: the export stops as soon
+// as the file would grow past the limit, and the file already there stays.
+void TestBackupFile::backupOverTheReadLimitIsRefused()
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath("backup.json");
+    BackupFile::write(existing, {itemAt(1'700'000'000.0)});
+    const QByteArray before = readAll(existing);
+    const QList<ClipboardItem> items(30, itemAt(1'700'000'000.0, QString(100'000, u'x')));
+    const auto eachItem = [&](const std::function<void(const ClipboardItem&)>& visit) {
+        for (const ClipboardItem& item : items) {
+            visit(item);
+        }
+    };
+    const qint64 limit = 2'000'000;
+
+    try {
+        BackupFile::writeFrom(existing, eachItem, limit);
+        QFAIL("a backup over the limit was written");
+    } catch (const BackupFileError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("The history is larger than 1 GB, more than a backup can hold."));
+    }
+    QCOMPARE(readAll(existing), before);
+    BackupFile::writeFrom(existing, eachItem, 2 * limit);
+    QVERIFY(readAll(existing).size() > limit);
 }
 
 void TestBackupFile::readingReportsWhatWentWrong_data()
