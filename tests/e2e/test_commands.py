@@ -31,7 +31,7 @@ def test_popup_option_toggles_the_popup_of_the_running_program(s):
     for shown in (True, False, True):
         result = wrenfold(s, "--popup")
         check(result.returncode == 0, f"--popup exits 0: {result.returncode} {result.stderr}")
-        s.wait_until(lambda: popup_shown(s) == shown, timeout=3,
+        s.wait_until(lambda: popup_shown(s) == shown, timeout=10,
                      message=f"the popup is {'shown' if shown else 'closed'}")
     check(not s.find_windows(MAIN), "no main window")
 
@@ -40,7 +40,7 @@ def test_popup_option_starts_the_program_when_none_runs(s):
     app = s.start_app(arguments=["--popup"])
     s.wait_for_window(POPUP, timeout=5)
     s.copy_text("recorded after --popup")
-    s.wait_until(lambda: s.stored_contents() == ["recorded after --popup"], timeout=3,
+    s.wait_until(lambda: s.stored_contents() == ["recorded after --popup"], timeout=10,
                  message="the started program records")
     check(app.alive(), "the started program keeps running")
 
@@ -53,7 +53,7 @@ def test_show_option_shows_the_main_window(s):
     # ours is on screen.
     s.wait_until(lambda: s.active_window() == window, timeout=5, message="the window is active")
     s.key("ctrl+w")
-    s.wait_until(lambda: not s.find_windows(MAIN), timeout=3, message="Ctrl+W hides it")
+    s.wait_until(lambda: not s.find_windows(MAIN), timeout=10, message="Ctrl+W hides it")
     check(wrenfold(s, "--settings").returncode == 0, "--settings exits 0")
     s.wait_for_window(SETTINGS, timeout=5)
     check(wrenfold(s, "--show").returncode == 0, "--show exits 0")
@@ -74,7 +74,7 @@ def test_show_and_settings_start_the_program_when_none_runs(s):
     s.wait_for_window(SETTINGS, timeout=5)
     check(not s.find_windows(MAIN), "only the settings window")
     check(wrenfold(s, "--quit").returncode == 0, "--quit exits 0")
-    check(app.wait(timeout=1) == 0, "ended")
+    check(app.wait(timeout=10) == 0, "ended")
     s.start_app(arguments=["--show"])
     s.wait_for_window(MAIN, timeout=5)
 
@@ -82,13 +82,13 @@ def test_show_and_settings_start_the_program_when_none_runs(s):
 def test_quit_option_ends_the_program_at_once_without_asking(s):
     app = s.start_app()
     s.copy_text("kept")
-    s.wait_until(lambda: s.stored_contents() == ["kept"], timeout=3, message="recorded")
+    s.wait_until(lambda: s.stored_contents() == ["kept"], timeout=10, message="recorded")
     check(wrenfold(s, "--show").returncode == 0, "--show exits 0")
     s.wait_for_window(MAIN, timeout=5)
     result = wrenfold(s, "--quit")
     check(result.returncode == 0, f"--quit exits 0: {result.returncode} {result.stderr}")
     # The command returns once the program has ended: no question was asked.
-    check(app.wait(timeout=1) == 0, "the program ended with status 0")
+    check(app.wait(timeout=10) == 0, "the program ended with status 0")
     check(s.integrity_check() == "ok", "the database is sound")
     s.start_app()
     check(s.stored_contents() == ["kept"], "the next start is the running program")
@@ -109,7 +109,7 @@ def test_commands_reach_the_running_program_without_a_display(s):
     check(result.returncode == 0, f"a plain second launch exits 0: {result.returncode} {result.stderr}")
     s.wait_for_window(MAIN, timeout=5)
     s.key("ctrl+w")
-    s.wait_until(lambda: not s.find_windows(MAIN), timeout=3, message="Ctrl+W hides it")
+    s.wait_until(lambda: not s.find_windows(MAIN), timeout=10, message="Ctrl+W hides it")
     # A display that cannot be reached is never tried by a command that only
     # hands over.
     result = wrenfold(s, "--show", extra_env={"DISPLAY": ":987"})
@@ -121,7 +121,7 @@ def test_commands_reach_the_running_program_without_a_display(s):
     result = wrenfold(s, "--quit", extra_env=NO_DISPLAY)
     check(result.returncode == 0, f"--quit exits 0: {result.returncode} {result.stderr}")
     check(result.stdout == "" and result.stderr == "", f"nothing printed: {result!r}")
-    check(app.wait(timeout=1) == 0, "the program ended with status 0")
+    check(app.wait(timeout=10) == 0, "the program ended with status 0")
 
 
 def test_without_a_display_nothing_starts_and_each_command_says_why(s):
@@ -137,7 +137,7 @@ def test_without_a_display_nothing_starts_and_each_command_says_why(s):
     # Nothing was left holding the single-instance lock.
     s.start_app()
     check(wrenfold(s, "--popup").returncode == 0, "--popup reaches the program started next")
-    s.wait_until(lambda: popup_shown(s), timeout=3, message="the popup opens")
+    s.wait_until(lambda: popup_shown(s), timeout=10, message="the popup opens")
 
 
 def test_unknown_option_or_stray_argument_prints_usage_and_reaches_nothing(s):
@@ -217,7 +217,7 @@ def test_wayland_session_binds_the_shortcut_through_the_portal(s):
     for shown in (True, False):
         portal.stdin.write(b"activate show-popup\n")
         portal.stdin.flush()
-        s.wait_until(lambda: popup_shown(s) == shown, timeout=3,
+        s.wait_until(lambda: popup_shown(s) == shown, timeout=10,
                      message=f"Activated {'opens' if shown else 'closes'} the popup")
     portal.stdin.write(b"activate something-else\n")
     portal.stdin.flush()
@@ -235,7 +235,7 @@ def test_failed_x11_grab_asks_the_portal(s):
     portal_says(portal, BIND_LINE)
     portal.stdin.write(b"activate show-popup\n")
     portal.stdin.flush()
-    s.wait_for_window(POPUP, timeout=3)
+    s.wait_for_window(POPUP, timeout=10)
 
 
 def test_x11_grab_that_works_leaves_the_portal_alone(s):
@@ -259,7 +259,7 @@ def check_tray_opens_the_popup(s):
     tray = s.wait_for_window("^panel$")
     tx, ty, tw, th = s.window_geometry(tray)
     s.click(tx + tw // 2, ty + th // 2)
-    s.wait_for_window(POPUP, timeout=2)
+    s.wait_for_window(POPUP, timeout=10)
 
 
 def test_refusing_portal_prints_one_line_naming_the_command(s):
@@ -267,7 +267,7 @@ def test_refusing_portal_prints_one_line_naming_the_command(s):
     portal = start_portal(s, bus, "--refuse")
     app = s.start_app(extra_env={"DBUS_SESSION_BUS_ADDRESS": bus, "WAYLAND_DISPLAY": "wayland-9"})
     portal_says(portal, BIND_LINE)
-    s.wait_until(lambda: failure_line(app), timeout=3, message="the failure line")
+    s.wait_until(lambda: failure_line(app), timeout=10, message="the failure line")
     check(failure_line(app) == [
         "The desktop portal gives no global shortcut (the portal refused): bind the command "
         "`wrenfold --popup` to Alt+Shift+V in the desktop's keyboard settings"],

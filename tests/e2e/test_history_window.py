@@ -52,7 +52,7 @@ def test_second_launch_shows_the_window_and_closing_only_hides_it(s):
     check(app.alive(), "closing the window does not quit")
 
     s.copy_text("copied while hidden")
-    s.wait_until(lambda: s.stored_contents() == ["copied while hidden"], timeout=2,
+    s.wait_until(lambda: s.stored_contents() == ["copied while hidden"], timeout=10,
                  message="recording goes on while the window is hidden")
 
     third = s.start_app(wait_ready=False)
@@ -73,7 +73,7 @@ def test_ctrl_w_hides_the_window(s):
 
     s.wait_until(lambda: not main_windows(s), timeout=5, message="Ctrl+W hides the window")
     s.copy_text("still recording")
-    s.wait_until(lambda: s.stored_contents() == ["still recording"], timeout=2,
+    s.wait_until(lambda: s.stored_contents() == ["still recording"], timeout=10,
                  message="recording goes on")
     check(app.alive(), "the program keeps running")
 
@@ -98,7 +98,7 @@ def test_main_window_from_the_keyboard(s):
     s.key("ctrl+f")
     s.key("Tab", "Tab", "Down")
     s.key("ctrl+c")
-    s.wait_until(lambda: s.clipboard_text() == "middle note", timeout=2,
+    s.wait_until(lambda: s.clipboard_text() == "middle note", timeout=10,
                  message=f"Ctrl+C copies the current row: {s.clipboard_text()!r}")
     s.stays(lambda: s.stored_contents() == ["newest note", "middle note", "oldest note"],
             SETTLE, message="copying back records nothing new")

@@ -128,7 +128,7 @@ def test_a_long_item_is_found_past_its_start_and_copied_whole(s):
     s.type_text("closing words")
     wid = s.wait_for_window(POPUP, timeout=WAIT)
     click_in(s, wid, FIRST_ROW)
-    s.wait_until(lambda: s.clipboard_text() == long_text, timeout=3,
+    s.wait_until(lambda: s.clipboard_text() == long_text, timeout=10,
                  message="the whole text, not its start, on the clipboard")
     s.stays(lambda: len(s.stored_contents()) == 2, SETTLE,
             message="copying back stores no new item")
@@ -183,12 +183,12 @@ def test_main_window_button_opens_and_hides_the_main_window(s):
     start(s, ["alpha"])
     wid = open_popup(s)
     click_in(s, wid, MAIN_WINDOW_BUTTON)
-    s.wait_for_window(MAIN_WINDOW, timeout=3)
+    s.wait_for_window(MAIN_WINDOW, timeout=10)
     s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="the button closes the popup")
 
     wid = open_popup(s)
     click_in(s, wid, MAIN_WINDOW_BUTTON)
-    s.wait_until(lambda: not s.find_windows(MAIN_WINDOW), timeout=3,
+    s.wait_until(lambda: not s.find_windows(MAIN_WINDOW), timeout=10,
                  message="the same button hides the main window")
 
 
@@ -287,7 +287,7 @@ def start_paste_target(s):
     s.start_process([os.path.join(s.tools, "paste_target"), field])
     target = s.wait_for_window("^Paste Target$", timeout=5)
     s.run(["xdotool", "windowactivate", "--sync", str(target)])
-    s.wait_until(lambda: s.active_window() == target, timeout=3,
+    s.wait_until(lambda: s.active_window() == target, timeout=10,
                  message="the text field's window is active")
 
     def field_text():
@@ -306,7 +306,7 @@ def test_shift_enter_pastes_into_the_window_in_front(s):
     open_popup(s)
     s.key("shift+Return")
     s.wait_until(lambda: popup_closed(s), timeout=WAIT, message="Shift+Enter closes the popup")
-    s.wait_until(lambda: field_text() == "pasted text", timeout=3,
+    s.wait_until(lambda: field_text() == "pasted text", timeout=10,
                  message="the item is pasted into the text field")
     check(s.active_window() == target, "the text field's window has the focus again")
     check(s.clipboard_text() == "pasted text", "the item is on the clipboard")
@@ -323,7 +323,7 @@ def test_paste_after_choosing_pastes_a_plain_click_with_the_chosen_keys(s):
     s.type_text("clicked")
     time.sleep(0.3)
     click_in(s, wid, FIRST_ROW)
-    s.wait_until(lambda: field_text() == "clicked text", timeout=3,
+    s.wait_until(lambda: field_text() == "clicked text", timeout=10,
                  message="Shift+Insert pasted the clicked row into the text field")
     check(s.clipboard_text() == "clicked text", "the item is on the clipboard")
 

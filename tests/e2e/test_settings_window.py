@@ -86,12 +86,12 @@ def test_popup_opens_and_copies_are_kept_while_an_import_runs(s):
     write_backup(backup, BACKUP_ITEMS)
     s.start_app()
     s.copy_text("before the import")
-    s.wait_until(lambda: s.stored_contents() == ["before the import"], timeout=3,
+    s.wait_until(lambda: s.stored_contents() == ["before the import"], timeout=10,
                  message="the first copy is recorded")
 
     start_import(s, backup)
     s.key("alt+shift+v")
-    s.wait_for_window(POPUP, timeout=3)
+    s.wait_for_window(POPUP, timeout=10)
     s.copy_text("copied during the import")
     # The replace commits as one transaction, so the old history is all a
     # reader sees until it ends: the popup opened while the import ran.

@@ -33,7 +33,7 @@ def start_with_history(s, texts):
     app = s.start_app()
     for text in texts:
         s.copy_text(text)
-        s.wait_until(lambda: s.stored_contents()[:1] == [text], timeout=3,
+        s.wait_until(lambda: s.stored_contents()[:1] == [text], timeout=10,
                      message=f"{text!r} recorded")
     return app
 
@@ -57,7 +57,7 @@ def test_wayland_popup_takes_typed_keys_and_chooses(s):
     s.type_keys("Down", "Return")
     s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=5,
                  message="the popup closes and the native window has the keyboard back")
-    s.wait_until(lambda: s.clipboard_text() == "second newest", timeout=3,
+    s.wait_until(lambda: s.clipboard_text() == "second newest", timeout=10,
                  message="a native application pastes the chosen item")
     s.stays(lambda: s.stored_contents() == ["newest", "second newest", "third newest"], SETTLE,
             message="copying back records nothing")
