@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command while another process keeps the disk busy, to measure what a
 # slow disk costs it. The load writes 512 MB of zeros beside the benchmarks'
 # temporary files and syncs them, over and over:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures what Wrenfold costs while nothing happens: starts the binary on a
 # private X display (the end-to-end harness), lets it settle for 5 s, then
 # reports the CPU time it used over the idle period (from /proc/<pid>/stat,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # add_wrenfold_test(<name> SOURCES ... [LIBS ...] [LABELS unit|widget|e2e] [ENVIRONMENT ...] [TZ ...])
 #
 # Builds one QtTest executable and registers it with CTest. With TZ, the same

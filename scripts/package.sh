@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release program and its Debian package, build/package/wrenfold_<version>_<arch>.deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."

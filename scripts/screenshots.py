@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Takes screenshots of the program on a private X display (the end-to-end
 harness), over a small made-up history.
 

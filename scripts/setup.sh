@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that building, testing, benchmarking, the
 # end-to-end harness and the Debian package need. Installs only what is missing.
 set -euo pipefail

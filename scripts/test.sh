@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Wrenfold twice (release, and debug with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test: unit, widget and end-to-end.
 set -euo pipefail

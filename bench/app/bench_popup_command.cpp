@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command a desktop shortcut runs: `wrenfold --popup` as a process of its
 // own, against a running Wrenfold, from its start to its exit. The running
 // program draws offscreen in a private home, runtime folder and settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storage figures on a history of 100,000 items spread over 366 days. Run on a
 // Release build; every case but the capture step reports the median of five
 // repetitions.

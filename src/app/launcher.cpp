@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `wrenfold` command. Handing a command to the running program is what a
 // desktop shortcut does many times a day, so that is tried first, with QtCore
 // alone: loading the program's GUI libraries would cost more than everything

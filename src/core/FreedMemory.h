@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // glibc keeps the memory that reading, writing and indexing a long text freed

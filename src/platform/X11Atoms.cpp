@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/X11Atoms.h"
 
 #include "platform/XcbReply.h"

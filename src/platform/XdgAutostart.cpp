@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/XdgAutostart.h"
 
 #include "platform/ApplicationId.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/SQLiteRow.h"
 
 void SQLiteRow::set(const QString& name, std::optional<SQLiteColumnValue> value)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which clipboard the program reads, by the session it runs in, on a Qt
 // platform that is not Wayland's (offscreen here, as xcb under XWayland).
 #include "WaylandTestCompositor.h"

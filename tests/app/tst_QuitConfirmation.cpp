@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeStoreFixture.h"
 #include "app/QuitConfirmation.h"
 #include "app/QuitShortcut.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running program through the real accessibility bus, as a screen
 reader does: at-spi2-core's bus and registry on a private D-Bus session, and
 the AT-SPI client library (python3-gi with gir1.2-atspi-2.0).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end harness: drives the real `wrenfold` binary on a private X display.
 
 Standard library only. Every process it starts is stopped by process id when

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of what a screen reader gets: the program's tree on the
 real AT-SPI bus, read as Orca reads it (see accessibility.py)."""
 

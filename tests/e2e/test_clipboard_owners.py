@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of the clipboard's owners as the program meets them: owners
 that misbehave (the program must stay responsive, leave them alive and record
 the next copy as usual) and owners that leave (the clipboard must keep what

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of the command line and of the shortcut through the desktop portal."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of the tray icon, its popup of recent items and Alt+Shift+V."""
 
 import datetime

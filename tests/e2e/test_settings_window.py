@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of the settings window: the backup import, driven from the
 keyboard, and the mouse wheel over its pickers."""
 

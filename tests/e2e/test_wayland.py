@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of capture on native Wayland, under a headless sway (see
 wayland_harness.py): the program reads the clipboard through the compositor's
 data-control protocol, not through QClipboard, which there sees only the copies

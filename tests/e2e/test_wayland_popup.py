@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end tests of the popup in a Wayland session as desktops run one:
 headless sway with XWayland, the program started with both DISPLAY and
 WAYLAND_DISPLAY and no Qt platform chosen (see wayland_harness.py), and a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Wayland end-to-end harness: the real `wrenfold` on a headless sway.
 
 Builds on harness.py (same Session API for the application, settings, the

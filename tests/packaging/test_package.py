@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the Debian package built by CPack from an already built release tree.
 
 Standard library only. CTest runs one check per test; `build` comes first (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "../settings/StdoutCapture.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/SingleInstance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wayland pasteboard against a compositor that offers only one of the two
 // data-control protocols, each case run over both.
 #include "WaylandTestCompositor.h"

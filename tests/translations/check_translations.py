@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a user-visible text has no finished translation.
 
 lupdate is run on copies of the .ts files (the originals stay untouched), so a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the resident memory of the real program with the history window
 # shown over a large history, before and after one search: starts the binary
 # on a private X display (the end-to-end harness), fills its database with

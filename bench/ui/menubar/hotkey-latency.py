@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Time from pressing Alt+Shift+V to the popup on screen, with 100,000 items
 stored, measured on the real program under the end-to-end harness (private
 Xvfb display, openbox, trayer).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owns the X11 clipboard like another application would, with a text and any
 // extra formats, which xclip cannot offer together:
 //

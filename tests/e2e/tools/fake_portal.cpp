@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for xdg-desktop-portal's GlobalShortcuts interface and its host
 // application registry on a private session bus. It logs every call it gets on
 // standard output, one line each, and answers as a portal would: Register

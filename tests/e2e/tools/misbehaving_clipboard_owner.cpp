@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the X11 clipboard and then misbehaves as a broken application does:
 //
 //     misbehaving_clipboard_owner silent             never answers a request

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain window with a focused text field, standing for the application the
 // user was typing in. Every change of the field's text is written to the file
 // named by the first argument.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the window that owns an X selection, in decimal (0 when none does):
 //
 //     selection_owner NAME

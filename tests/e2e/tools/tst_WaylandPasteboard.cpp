@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Wayland pasteboard against a real compositor: run by test_wayland.py
 // inside a headless sway session, with wl-copy, wl-paste and wayland_offer
 // (from this program's own folder) as the other applications.

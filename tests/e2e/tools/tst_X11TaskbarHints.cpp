@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run by the end-to-end suite on its X display with openbox: the taskbar
 // states that ActivationPolicy sets, as the window manager keeps them.
 #include "platform/ActivationPolicy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks like a person with a mouse would, on a wlroots compositor without
 // input devices, through its virtual-pointer protocol:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owns the Wayland clipboard like another application would, through the
 // compositor's data-control protocol, with any set of formats (wl-copy offers
 // only one):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard facts and grabs on the X display, for the end-to-end tests:
 //
 //     x11_keys hold-alt-shift-v   grabs Alt+Shift+V on the root window as another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small clipboard owner written the way many X tools are (xclip among them):
 // plain Xlib with its default error handler, which ends the program on any X
 // error, here at the first answer it sends to a window that no longer exists.

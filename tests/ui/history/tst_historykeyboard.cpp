@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "HistoryTestSupport.h"
 #include "core/ClipboardStore.h"
 #include "ui/history/ClipboardDetailSheet.h"

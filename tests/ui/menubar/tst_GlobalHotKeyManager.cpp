@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "StdoutCapture.h"
 #include "platform/X11HotKeyGrabber.h"
 #include "ui/menubar/GlobalHotKeyManager.h"
