@@ -145,8 +145,14 @@ void PortalGlobalShortcut::callWithRequest(QDBusMessage call, const QString& tok
     m_responseTimer.start();
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
+            [this, requested = m_expectedRequest](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
+                // The request's Response can be handled before its reply, and
+                // the next request may then be under way: the reply of an
+                // earlier one changes nothing.
+                if (m_expectedRequest != requested) {
+                    return;
+                }
                 const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                 if (reply.isError()) {
                     m_responseTimer.stop();

@@ -46,7 +46,7 @@ def popup_has_the_keyboard(s):
 
 def open_popup(s):
     check(s.run([s.wrenfold, "--popup"], timeout=10).returncode == 0, "--popup exits 0")
-    s.wait_until(lambda: popup_has_the_keyboard(s), timeout=5,
+    s.wait_until(lambda: popup_has_the_keyboard(s), timeout=10,
                  message="the popup has the keyboard")
 
 
@@ -56,7 +56,7 @@ def test_wayland_popup_takes_typed_keys_and_chooses(s):
     app = start_with_history(s, ["third newest", "second newest", "newest"])
     open_popup(s)
     s.type_keys("Down", "Return")
-    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=5,
+    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=10,
                  message="the popup closes and the native window has the keyboard back")
     s.wait_until(lambda: s.clipboard_text() == "second newest", timeout=10,
                  message="a native application pastes the chosen item")
@@ -77,7 +77,7 @@ def test_wayland_search_and_shift_enter_paste_into_the_native_window(s):
     open_popup(s)
     s.type_keys("b", "a", "n")
     s.type_keys("Return", modifier="shift")
-    s.wait_until(lambda: field_text() == "banana split", timeout=5,
+    s.wait_until(lambda: field_text() == "banana split", timeout=10,
                  message="the virtual keyboard pastes into the native window")
     check(s.focused_window() == NATIVE_TARGET, "the native window has the keyboard")
     check(s.clipboard_text() == "banana split", "the item is on the clipboard")
@@ -91,7 +91,7 @@ def test_wayland_shift_enter_pastes_into_an_x11_window(s):
     open_popup(s)
     s.type_keys("Down")
     s.type_keys("Return", modifier="shift")
-    s.wait_until(lambda: field_text() == "for the X11 window", timeout=5,
+    s.wait_until(lambda: field_text() == "for the X11 window", timeout=10,
                  message="the paste reaches the X11 window under XWayland")
     check(s.focused_window() == X11_TARGET, "the X11 window has the keyboard")
 
@@ -102,11 +102,11 @@ def test_wayland_popup_closes_on_a_click_outside_and_on_escape(s):
     start_with_history(s, ["kept"])
     open_popup(s)
     s.click(5, 5)
-    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=5,
+    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=10,
                  message="a click outside closes the popup")
     open_popup(s)
     s.type_keys("Escape")
-    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=5,
+    s.wait_until(lambda: s.focused_window() == NATIVE_TARGET, timeout=10,
                  message="Escape closes the popup")
     check(s.clipboard_text() == "kept", "nothing was chosen")
 

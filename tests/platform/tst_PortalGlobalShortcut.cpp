@@ -93,6 +93,9 @@ private Q_SLOTS:
                                                 "CreateSession\n");
         QTest::newRow("no registry")
             << QStringList{QStringLiteral("--no-registry")} << QByteArray("CreateSession\n");
+        QTest::newRow("each Response before its reply")
+            << QStringList{QStringLiteral("--response-first")}
+            << QByteArray("Register io.github.wrenfold.Wrenfold\nCreateSession\n");
     }
 
     void bindsAndTogglesOnActivation()

@@ -4,7 +4,8 @@
 // standard output, one line each, and answers as a portal would: Register
 // takes the application id (no registry with --no-registry), CreateSession
 // hands out a session, BindShortcuts confirms the shortcuts as asked (refuses
-// with --refuse, never answers with --silent-bind). On standard input, a line
+// with --refuse, never answers with --silent-bind); --response-first sends
+// each Response before its method's reply. On standard input, a line
 // "activate ID" sends the Activated signal for ID, and "close" closes the
 // session as a portal that restarts does.
 #include <QCoreApplication>
@@ -68,6 +69,9 @@ public:
         bool registry = true;
         bool refuse = false;
         bool silentBind = false;
+        // Sends a request's Response before the method's reply, as the two
+        // may reach the caller in either order.
+        bool responseFirst = false;
     };
 
     explicit FakePortal(Behaviour behaviour) : m_behaviour(behaviour) {}
@@ -129,14 +133,21 @@ private:
     {
         const QString request = desktopPath + QStringLiteral("/request/") +
                                 senderPart(message.service()) + u'/' + token;
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-        if (!response) {
-            return request;
+        const QDBusMessage reply =
+            message.createReply(QVariant::fromValue(QDBusObjectPath(request)));
+        if (!m_behaviour.responseFirst) {
+            connection.send(reply);
         }
-        QDBusMessage signal = QDBusMessage::createSignal(
-            request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        signal << *response << results;
-        connection.send(signal);
+        if (response) {
+            QDBusMessage signal = QDBusMessage::createSignal(
+                request, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"));
+            signal << *response << results;
+            connection.send(signal);
+        }
+        if (m_behaviour.responseFirst) {
+            connection.send(reply);
+        }
         return request;
     }
 
@@ -205,7 +216,8 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     FakePortal portal({.registry = !arguments.contains(QStringLiteral("--no-registry")),
                        .refuse = arguments.contains(QStringLiteral("--refuse")),
-                       .silentBind = arguments.contains(QStringLiteral("--silent-bind"))});
+                       .silentBind = arguments.contains(QStringLiteral("--silent-bind")),
+                       .responseFirst = arguments.contains(QStringLiteral("--response-first"))});
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(desktopPath, &portal) ||
         !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {
