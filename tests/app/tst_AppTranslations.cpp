@@ -12,7 +12,7 @@ class TestAppTranslations : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
             QCoreApplication::removeTranslator(translator);
             delete translator;
         }
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(QString, settings);
         QFETCH(QString, retention);
 
-        QCOMPARE(AppTranslations::install(*qApp, QLocale(locale),
+        QCOMPARE(AppTranslations::install(*QCoreApplication::instance(), QLocale(locale),
                                           {QStringLiteral(WRENFOLD_TRANSLATIONS_FOLDER)}),
                  found);
         QCOMPARE(QCoreApplication::translate("MenuBarPopoverView", "Settings"), settings);
