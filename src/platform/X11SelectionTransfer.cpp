@@ -14,8 +14,6 @@ namespace {
 using Outcome = X11ClipboardReader::Outcome;
 using Stopped = X11ReadStopped;
 
-constexpr qint64 mebibyte = 1024 * 1024;
-
 } // namespace
 
 X11SelectionTransfer::X11SelectionTransfer(xcb_connection_t* connection, const X11Atoms& atoms,
@@ -166,10 +164,9 @@ void X11SelectionTransfer::receiveIncrementally(PieceDecoder& text, Clock::time_
         }
         text.append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
         received += length;
-        const Clock::duration earned =
-            ClipboardReadLimits::timePerMebibyte * int(received / mebibyte);
-        deadline = std::min<Clock::time_point>(Clock::now() + ClipboardReadLimits::dataTimeout,
-                                               started + ClipboardReadLimits::dataTimeout + earned);
+        const ClipboardReadLimits limits;
+        deadline = std::min<Clock::time_point>(Clock::now() + limits.stallTimeout,
+                                               started + limits.transferAllowance(received));
     }
 }
 
