@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 #include <chrono>
 
@@ -38,5 +39,17 @@ struct ClipboardReadLimits
     std::chrono::milliseconds transferAllowance(qint64 received) const
     {
         return stallTimeout + timePerMebibyte * (received / (qint64(1024) * 1024));
+    }
+
+    // The lines a reader prints when it gives a read up over these limits.
+    static QString timedOutLine()
+    {
+        return QStringLiteral(
+            "[Wrenfold] The clipboard's owner did not answer in time; that copy is not recorded");
+    }
+    QString tooLargeLine() const
+    {
+        return QStringLiteral("[Wrenfold] A copy of more than %1 MB is not recorded")
+            .arg(maximumBytes / (1024 * 1024));
     }
 };

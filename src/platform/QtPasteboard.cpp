@@ -153,13 +153,11 @@ void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome o
         break;
     case Outcome::timedOut:
         m_readText.reset();
-        writeLine(QStringLiteral("[Wrenfold] The clipboard's owner did not answer in time; "
-                                 "that copy is not recorded"));
+        writeLine(ClipboardReadLimits::timedOutLine());
         break;
     case Outcome::tooLarge:
         m_readText.reset();
-        writeLine(QStringLiteral("[Wrenfold] A copy of more than %1 MB is not recorded")
-                      .arg(ClipboardReadLimits::defaultMaximumBytes / (1024 * 1024)));
+        writeLine(ClipboardReadLimits{}.tooLargeLine());
         break;
     case Outcome::failed:
         // The reader says apart that its connection broke.

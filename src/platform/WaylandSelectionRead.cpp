@@ -110,11 +110,9 @@ void WaylandSelectionRead::report(PipeReader::Outcome outcome) const
 {
     QString line;
     if (outcome == PipeReader::Outcome::timedOut) {
-        line = QStringLiteral(
-            "[Wrenfold] The clipboard's owner did not answer in time; that copy is not recorded");
+        line = ClipboardReadLimits::timedOutLine();
     } else if (outcome == PipeReader::Outcome::tooLarge) {
-        line = QStringLiteral("[Wrenfold] A copy of more than %1 MB is not recorded")
-                   .arg(m_limits.maximumBytes / (1024 * 1024));
+        line = m_limits.tooLargeLine();
     } else {
         return;
     }
