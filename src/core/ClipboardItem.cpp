@@ -56,6 +56,11 @@ std::optional<QUuid> ClipboardItem::idFromText(QStringView text)
 
 ClipboardItem ClipboardItem::shownPart() const
 {
+    if (isImage()) {
+        ClipboardItem listed = *this;
+        listed.image.data = QByteArray();
+        return listed;
+    }
     if (isContentCut)
         return *this;
     qsizetype units = 0;

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ClipboardImage.h"
+
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
 #include <QUuid>
 #include <optional>
 
-// One captured text. A plain value: copied freely, identity is `id`, equality
-// compares all five fields in order.
+// One captured text or picture. A plain value: copied freely, identity is `id`,
+// equality compares all fields in order. A picture is an item whose `content`
+// is its caption, so that search finds it, and whose `image` is filled in.
 struct ClipboardItem
 {
     // Lists show the start of a text only; a longer text is handed to them cut
@@ -23,6 +26,8 @@ struct ClipboardItem
     bool isSensitive = false;
     // `content` holds only the first shownContentLength characters of the text.
     bool isContentCut = false;
+    // Filled in for a picture (isImage()); lists hold it without its bytes.
+    ClipboardImage image{};
 
     // A new item with a random (version 4) id that is not sensitive.
     static ClipboardItem create(const QString& content, double createdAt);
@@ -35,8 +40,10 @@ struct ClipboardItem
     // any other layout (braces, missing hyphens, stray spaces) is refused.
     static std::optional<QUuid> idFromText(QStringView text);
 
+    bool isImage() const { return !image.mimeType.isEmpty(); }
+
     // This item as lists hold it: the text cut to shownContentLength characters
-    // when it is longer.
+    // when it is longer, a picture without its bytes.
     ClipboardItem shownPart() const;
 
     friend bool operator==(const ClipboardItem&, const ClipboardItem&) = default;
