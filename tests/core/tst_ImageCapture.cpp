@@ -24,6 +24,8 @@ private Q_SLOTS:
     void largestItemCountsThePictureBytes();
     void copyBackWritesTheWholePictureAndIsNotRecorded();
     void copyBackOfAnUnreadablePictureLeavesTheClipboard();
+    void importedPicturesGetThumbnails_data();
+    void importedPicturesGetThumbnails();
 };
 
 namespace {
@@ -174,6 +176,42 @@ void TestImageCapture::copyBackOfAnUnreadablePictureLeavesTheClipboard()
     QVERIFY(!fixture.store().copyToPasteboard(listed));
     QCOMPARE(capture.finish(), QStringLiteral("[Wrenfold] Could not read the item to copy\n"));
     QCOMPARE(fixture.pasteboard().writesByApp(), 0);
+}
+
+void TestImageCapture::importedPicturesGetThumbnails_data()
+{
+    QTest::addColumn<bool>("maker");
+    QTest::addColumn<QByteArray>("thumbnail");
+    QTest::newRow("drawn by the maker") << true << QByteArrayLiteral("drawn from bytes");
+    QTest::newRow("none without a maker") << false << QByteArray();
+}
+
+void TestImageCapture::importedPicturesGetThumbnails()
+{
+    QFETCH(bool, maker);
+    QFETCH(QByteArray, thumbnail);
+
+    FakeStoreFixture fixture(at(start));
+    if (maker) {
+        fixture.store().setThumbnailMaker(
+            [](const ClipboardImage& image) { return "drawn from " + image.data; });
+    }
+    ClipboardItem imported = ClipboardItem::create(QStringLiteral("Image"), start);
+    imported.image = picture(QByteArrayLiteral("bytes"));
+    imported.image.thumbnail.clear();
+    ClipboardItem withThumbnail = ClipboardItem::create(QStringLiteral("Image"), start - 1);
+    withThumbnail.image = picture(QByteArrayLiteral("other"));
+
+    bool finished = false;
+    fixture.store().replaceAllItemsInBackground(
+        [&](const ClipboardStore::ReadProgress&) {
+            return QList<ClipboardItem>{imported, withThumbnail};
+        },
+        [&](const std::optional<QString>&) { finished = true; });
+    QTRY_VERIFY(finished);
+
+    QCOMPARE(fixture.store().items().first().image.thumbnail, thumbnail);
+    QCOMPARE(fixture.store().items().last().image.thumbnail, QByteArrayLiteral("thumbnail"));
 }
 
 QTEST_GUILESS_MAIN(TestImageCapture)
