@@ -3,7 +3,6 @@
 #include "StdoutCapture.h"
 #include "StoreTestSupport.h"
 #include "core/ClipboardStore.h"
-#include "core/ImageDigest.h"
 #include "settings/AppSettings.h"
 
 #include <QTest>
@@ -16,7 +15,7 @@ class TestImageCapture : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void pictureIsRecordedWithCaptionAndDigest();
+    void pictureIsRecordedWithItsCaption();
     void duplicateRule_data();
     void duplicateRule();
     void recordImagesOffReadsNoPicture();
@@ -38,7 +37,7 @@ ClipboardImage picture(const QByteArray& bytes, int width = 1920, int height = 1
 
 } // namespace
 
-void TestImageCapture::pictureIsRecordedWithCaptionAndDigest()
+void TestImageCapture::pictureIsRecordedWithItsCaption()
 {
     FakeStoreFixture fixture(at(start));
     fixture.pasteboard().copyImageFromOtherApp(picture(QByteArrayLiteral("\x89PNG bytes")));
@@ -49,7 +48,6 @@ void TestImageCapture::pictureIsRecordedWithCaptionAndDigest()
     QCOMPARE(stored.content, QStringLiteral("Image 1920 \u00D7 1080 (PNG)"));
     QCOMPARE(stored.createdAt, start);
     QCOMPARE(stored.image.data, QByteArrayLiteral("\x89PNG bytes"));
-    QCOMPARE(stored.image.digest, ImageDigest::of(stored.image.data));
     // Lists hold the thumbnail, not the bytes.
     const ClipboardItem listed = fixture.store().items().first();
     QVERIFY(listed.isImage());

@@ -117,7 +117,10 @@ void TestImageStorage::listsHoldThePictureWithoutItsBytes()
     const auto engine = openEngine();
     const ClipboardItem picture = imageItem(QByteArray(300'000, 'p'), m_clock.now() - 60);
     const ClipboardItem text = ClipboardItem::create(QStringLiteral("text"), m_clock.now() - 30);
-    engine->insert(picture);
+    // The digest is made as the picture is written.
+    ClipboardItem captured = picture;
+    captured.image.digest.clear();
+    engine->insert(captured);
     engine->insert(text);
 
     QList<ClipboardItem> listed;
