@@ -95,7 +95,7 @@ std::optional<ClipboardImage> ClipboardImageDecoder::decode(const QByteArray& mi
     BufferReader source(mimeType, bytes);
     QImageReader& reader = source.reader;
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maximumPixels) {
         return std::nullopt;
     }
     // Asked of the reader rather than scaled afterwards: a JPEG is then
