@@ -11,6 +11,7 @@
 #include "core/ClipboardStore.h"
 #include "core/Pasteboard.h"
 #include "platform/ActivationToken.h"
+#include "platform/ClipboardImageDecoder.h"
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
@@ -109,6 +110,11 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         return 1;
     }
     ClipboardStore::setShared(m_store.get());
+    m_store->setThumbnailMaker([](const ClipboardImage& image) {
+        const std::optional<ClipboardImage> decoded =
+            ClipboardImageDecoder::decode(image.mimeType.toLatin1(), image.data);
+        return decoded ? decoded->thumbnail : QByteArray();
+    });
 
     m_quitConfirmation = std::make_unique<QuitConfirmation>(*m_store);
     m_quitShortcut = std::make_unique<QuitShortcut>(
