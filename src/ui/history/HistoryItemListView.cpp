@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -333,6 +334,19 @@ void HistoryItemListView::leaveEvent(QEvent* event)
 {
     updateHover(QPoint(-1, -1));
     QListView::leaveEvent(event);
+}
+
+void HistoryItemListView::resizeEvent(QResizeEvent* event)
+{
+    // Rows take the list's whole width and never wrap into columns, so only a
+    // new width moves them; a new height shows more or fewer of them, and the
+    // base class would lay all of them out again for it.
+    if (event->size().width() != event->oldSize().width()) {
+        QListView::resizeEvent(event);
+        return;
+    }
+    QAbstractItemView::resizeEvent(event);
+    settleVisibleRows(restingAnchor());
 }
 
 void HistoryItemListView::doItemsLayout()

@@ -64,6 +64,7 @@ enum class Move
     homeAfterEnd,
     pageDownFromTheMiddle,
     maskARowOnScreen,
+    madeTaller,
 };
 
 } // namespace
@@ -171,6 +172,7 @@ void TestHistoryItemList::rowsOnScreenTakeTheirRealHeights_data()
     QTest::newRow("Home after End") << Move::homeAfterEnd << 0 << false;
     QTest::newRow("Page Down from the middle") << Move::pageDownFromTheMiddle << -1 << false;
     QTest::newRow("a row on screen masked") << Move::maskARowOnScreen << -1 << false;
+    QTest::newRow("list made taller") << Move::madeTaller << -1 << false;
 }
 
 void TestHistoryItemList::rowsOnScreenTakeTheirRealHeights()
@@ -218,6 +220,11 @@ void TestHistoryItemList::rowsOnScreenTakeTheirRealHeights()
         QApplication::processEvents();
         break;
     }
+    case Move::madeTaller:
+        bar->setValue(bar->maximum() / 4);
+        m_list->resize(m_list->width(), m_list->height() * 2);
+        QApplication::processEvents();
+        break;
     }
 
     verifyRowsOnScreenSettled();
