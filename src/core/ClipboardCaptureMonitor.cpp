@@ -43,7 +43,8 @@ void ClipboardCaptureMonitor::startMonitoring()
     m_timer->setInterval(pollIntervalMs);
     m_timer->setSingleShot(m_pasteboardNotifies);
     connect(m_timer, &QTimer::timeout, this, &ClipboardCaptureMonitor::schedulePoll);
-    m_cadence.start();
+    // The clipboard as monitoring found it counts as looked at.
+    m_sinceLastPoll.start();
     if (!m_pasteboardNotifies) {
         m_timer->start();
     }
@@ -74,15 +75,23 @@ void ClipboardCaptureMonitor::onPasteboardChanged()
     if (!m_timer || m_timer->isActive()) {
         return;
     }
-    // A change is taken on the next tick of the cadence that started with
-    // monitoring, exactly as a repeating timer would take it; between changes
-    // nothing is armed, so an idle clipboard costs no wake-ups.
-    const qint64 sinceTick = m_cadence.elapsed() % pollIntervalMs;
-    m_timer->start(int(pollIntervalMs - sinceTick));
+    // A change is taken at once when the clipboard was last looked at a whole
+    // interval ago, else when the interval is up: a burst of copies is read
+    // at most once per interval, and a single copy (a big one above all) waits
+    // for no tick. Between changes nothing is armed, so an idle clipboard
+    // costs no wake-ups.
+    const qint64 since = m_sinceLastPoll.elapsed();
+    if (since >= pollIntervalMs) {
+        m_sinceLastPoll.start();
+        schedulePoll();
+        return;
+    }
+    m_timer->start(int(pollIntervalMs - since));
 }
 
 void ClipboardCaptureMonitor::pollClipboard()
 {
+    m_sinceLastPoll.start();
     if (m_pasteboard.changeCount() == m_lastChangeCount) {
         return;
     }

@@ -69,10 +69,10 @@ private:
     Clock& m_clock;
     Keep m_keep;
     // Present while monitoring. Repeats on a clipboard that cannot notify;
-    // otherwise armed once per change notification, for the next tick of the
-    // cadence that `m_cadence` measures.
+    // otherwise armed by a change notification that comes less than an
+    // interval after the last poll, for the rest of that interval.
     QTimer* m_timer = nullptr;
-    QElapsedTimer m_cadence;
+    QElapsedTimer m_sinceLastPoll;
     bool m_pasteboardNotifies = false;
     long long m_lastChangeCount = 0;
     ClipboardKeeper m_keeper{m_pasteboard};

@@ -6,6 +6,7 @@
 #include "core/StorageError.h"
 #include "settings/AppSettings.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void clipboardOutlivesItsOwner();
     void timerPollsEveryEightHundredMilliseconds();
     void notifiedChangeArmsOneTickOfTheCadence();
+    void notifiedChangeAnIntervalAfterTheLastPollIsTakenAtOnce();
     void loweringRetentionPurgesAtOnce();
     void replaceAllItemsSortsStablyAndPurges();
     void publishedItemsAreTheNewestTwoHundred();
@@ -363,6 +365,34 @@ void TestClipboardStore::notifiedChangeArmsOneTickOfTheCadence()
     store.stopMonitoring();
     fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("while off"));
     QVERIFY(store.findChildren<QTimer*>().isEmpty());
+}
+
+void TestClipboardStore::notifiedChangeAnIntervalAfterTheLastPollIsTakenAtOnce()
+{
+    FakeStoreFixture::FakeOptions options = at(start, {{"startMonitoringImmediately", true}});
+    options.clipboardNotifies = true;
+    FakeStoreFixture fixture(options);
+    ClipboardStore& store = fixture.store();
+    QTimer* timer = store.findChildren<QTimer*>().first();
+    QSignalSpy changed(&store, &ClipboardStore::itemsChanged);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("first"));
+    QVERIFY(changed.wait(5000));
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+
+    QTRY_VERIFY_WITH_TIMEOUT(sinceFirst.elapsed() > ClipboardStore::pollIntervalMs, 5000);
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("a whole interval later"));
+    // Taken on the next turn of the event loop, not on a tick.
+    QVERIFY(!timer->isActive());
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(contents(fixture.engine().rows()), (QStringList{"first", "a whole interval later"}));
+
+    // The next copy comes within the interval, so it waits for the rest of it.
+    fixture.pasteboard().copyTextFromOtherApp(QStringLiteral("soon after"));
+    QVERIFY(timer->isActive());
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(contents(fixture.engine().rows()).last(), QStringLiteral("soon after"));
 }
 
 void TestClipboardStore::loweringRetentionPurgesAtOnce()

@@ -5,9 +5,11 @@
 #include "core/ClipboardStore.h"
 #include "ui/history/ContentView.h"
 #include "ui/history/HistoryBrowserController.h"
+#include "ui/history/ItemListModel.h"
 #include "ui/settings/ConfirmationPrompter.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -49,10 +51,15 @@ struct Setup
         }
     }
 
+    // The clock stands half an hour before midnight, so that the newest day, the
+    // one the window shows first, holds nearly a whole day of items (about 14,000)
+    // whatever the time the benchmark runs at, and the copies the benchmarks
+    // make still fall on it.
     static TestStoreFixture::Options keepingAWeek()
     {
         TestStoreFixture::Options options;
         options.storedSettings = {{"retentionPeriod", 7}};
+        options.now = double(QDateTime(QDate(2026, 3, 10), QTime(23, 30)).toSecsSinceEpoch());
         return options;
     }
 
@@ -149,7 +156,8 @@ void BM_ChangeNextToA50MegabyteItem(benchmark::State& state, int change)
 }
 
 // The window built and drawn over the whole history, as at its first showing,
-// and shown again after it was hidden.
+// and shown again after it was hidden; the day it shows holds about 14,000
+// items ("shown_rows").
 void BM_Showing(benchmark::State& state, bool again)
 {
     std::unique_ptr<ContentView> view = setup->makeView();
@@ -171,6 +179,7 @@ void BM_Showing(benchmark::State& state, bool again)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["shown_rows"] = double(view->itemListModel().rowCount());
 }
 
 BENCHMARK_CAPTURE(BM_CopyThatExpiresTheOldest, no_search, QString())

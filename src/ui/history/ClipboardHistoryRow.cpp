@@ -44,11 +44,6 @@ QString sensitiveLabel()
     return QCoreApplication::translate("ClipboardHistoryRow", "Sensitive");
 }
 
-QFont previewFont(const HistoryRowStyle& style)
-{
-    return SettingsFonts::monospaced(style.fontSize);
-}
-
 QFont captionFont()
 {
     return SettingsFonts::caption();
@@ -117,16 +112,26 @@ ClipboardHistoryRow::ClipboardHistoryRow(const ClipboardItem& item, const Histor
                                          const HistoryRowState& state, int width)
     : m_item(item), m_style(style), m_state(state), m_width(width)
 {
+    layoutPreview(textWidth(style, width));
+}
+
+ClipboardHistoryRow::~ClipboardHistoryRow() = default;
+
+QFont ClipboardHistoryRow::previewFont(const HistoryRowStyle& style)
+{
+    return SettingsFonts::monospaced(style.fontSize);
+}
+
+int ClipboardHistoryRow::textWidth(const HistoryRowStyle& style, int width)
+{
     int textWidth = width - 2 * padding;
-    if (m_style.isSelectionMode) {
+    if (style.isSelectionMode) {
         textWidth -= checkBoxSize + spacing;
     } else {
         textWidth -= copyButtonSlot().width() + textSpacing;
     }
-    layoutPreview(std::max(textWidth, 1));
+    return std::max(textWidth, 1);
 }
-
-ClipboardHistoryRow::~ClipboardHistoryRow() = default;
 
 QString ClipboardHistoryRow::maskedText()
 {

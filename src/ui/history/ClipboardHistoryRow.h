@@ -98,6 +98,9 @@ public:
     QColor focusRing() const;
 
     static QString maskedText();
+    static QFont previewFont(const HistoryRowStyle& style);
+    // The width the preview text is laid out in, in a row `width` wide.
+    static int textWidth(const HistoryRowStyle& style, int width);
 
 private:
     struct Geometry;

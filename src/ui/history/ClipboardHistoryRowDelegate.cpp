@@ -31,6 +31,7 @@ bool ClipboardHistoryRowDelegate::setRowStyle(const HistoryRowStyle& style)
     }
     m_style = style;
     m_heights.clear();
+    m_estimate.reset();
     return true;
 }
 
@@ -70,14 +71,42 @@ QSize ClipboardHistoryRowDelegate::sizeHint(const QStyleOptionViewItem&,
 {
     const ClipboardItem& item = itemAt(index);
     const int width = rowWidth();
-    const auto measured = m_heights.constFind(item.id);
-    if (measured != m_heights.constEnd() && measured->width == width &&
-        measured->isSensitive == item.isSensitive && measured->contentSize == item.content.size()) {
-        return {width, measured->height};
+    const auto known = m_heights.constFind(item.id);
+    if (known != m_heights.constEnd() && known->fits(item, width)) {
+        return {width, known->height};
+    }
+    const int height = estimate(width).heightOf(item);
+    m_heights.insert(item.id, {item.isSensitive, item.content.size(), width, height, false});
+    return {width, height};
+}
+
+bool ClipboardHistoryRowDelegate::measure(const QModelIndex& index)
+{
+    const ClipboardItem& item = itemAt(index);
+    const int width = rowWidth();
+    const auto known = m_heights.constFind(item.id);
+    const bool isKnown = known != m_heights.constEnd() && known->fits(item, width);
+    if (isKnown && known->isMeasured) {
+        return false;
     }
     const int height = ClipboardHistoryRow(item, m_style, {}, width).height();
-    m_heights.insert(item.id, {item.isSensitive, item.content.size(), width, height});
-    return {width, height};
+    const bool changed = !isKnown || known->height != height;
+    m_heights.insert(item.id, {item.isSensitive, item.content.size(), width, height, true});
+    return changed;
+}
+
+bool ClipboardHistoryRowDelegate::KnownHeight::fits(const ClipboardItem& item, int forWidth) const
+{
+    return width == forWidth && isSensitive == item.isSensitive &&
+           contentSize == item.content.size();
+}
+
+const RowHeightEstimate& ClipboardHistoryRowDelegate::estimate(int width) const
+{
+    if (!m_estimate || m_estimate->width() != width) {
+        m_estimate.emplace(m_style, width);
+    }
+    return *m_estimate;
 }
 
 int ClipboardHistoryRowDelegate::rowWidth() const

@@ -123,7 +123,8 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
     connectSidebar();
     connectDayPage();
     connect(m_controller.get(), &HistoryBrowserController::changed, this, &ContentView::sync);
-    connect(&store, &ClipboardStore::itemsChanged, m_days, &DayListModel::reloadCounts);
+    connect(&store, &ClipboardStore::itemsChanged, m_days,
+            [this] { m_days->follow(m_store.lastChange()); });
     connect(&settings, &AppSettings::changed, this, &ContentView::updateRowStyle);
 
     ThemeApplier::follow(this, settings);

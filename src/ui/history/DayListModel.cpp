@@ -21,11 +21,31 @@ void DayListModel::setDays(const QList<QDateTime>& days)
     endResetModel();
 }
 
-void DayListModel::reloadCounts()
+void DayListModel::follow(const HistoryChange& change)
 {
-    m_counts.clear();
-    if (!m_days.isEmpty()) {
-        Q_EMIT dataChanged(index(0), index(int(m_days.size()) - 1), {CountLabelRole});
+    if (change.needsFullReload) {
+        m_counts.clear();
+        if (!m_days.isEmpty()) {
+            Q_EMIT dataChanged(index(0), index(int(m_days.size()) - 1), {CountLabelRole});
+        }
+        return;
+    }
+    QSet<int> changedRows;
+    const auto move = [&](double createdAt, int by) {
+        const int row = rowOf(HistoryChange::dayOf(createdAt));
+        if (const auto count = m_counts.find(row); count != m_counts.end()) {
+            *count += by;
+            changedRows.insert(row);
+        }
+    };
+    for (const ClipboardItem& item : change.added) {
+        move(item.createdAt, 1);
+    }
+    for (const double createdAt : change.removed) {
+        move(createdAt, -1);
+    }
+    for (const int row : std::as_const(changedRows)) {
+        Q_EMIT dataChanged(index(row), index(row), {CountLabelRole});
     }
 }
 

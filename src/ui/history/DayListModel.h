@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/HistoryChange.h"
+
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QHash>
@@ -9,8 +11,9 @@
 class ClipboardStore;
 
 // The days of the sidebar. Each row's count is the day's total in the store,
-// whatever the search; it is read when the row is first shown and read again
-// after the store changes.
+// whatever the search; it is read when the row is first shown and then
+// follows the store's changes by the items they added and removed, so a copy
+// while the window shows costs no count.
 class DayListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -26,8 +29,9 @@ public:
 
     // Resets the rows only when the list differs from the one shown.
     void setDays(const QList<QDateTime>& days);
-    // Forgets the counts read so far; shown rows read theirs again.
-    void reloadCounts();
+    // Moves the counts read so far by what the change added and removed; a
+    // change the store cannot describe makes the shown rows read theirs again.
+    void follow(const HistoryChange& change);
 
     const QList<QDateTime>& days() const { return m_days; }
     // -1 when the day is not listed.

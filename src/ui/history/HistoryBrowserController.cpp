@@ -79,8 +79,9 @@ HistoryBrowserController::HistoryBrowserController(ClipboardStore& store, AppSet
 
     m_dayBuckets = m_store.dayBuckets();
     readDays();
-    initializeSelection();
-    readItems();
+    if (!initializeSelection()) {
+        readItems();
+    }
 }
 
 QString HistoryBrowserController::deleteConfirmationTitle() const
@@ -98,8 +99,9 @@ void HistoryBrowserController::setSearchText(const QString& text)
     ActionScope scope(*this);
     m_searchText = text;
     readDays();
-    initializeSelection();
-    readItems();
+    if (!initializeSelection()) {
+        readItems();
+    }
 }
 
 void HistoryBrowserController::selectDay(const std::optional<QDateTime>& day)
@@ -225,22 +227,21 @@ void HistoryBrowserController::dismissPresentedItem()
     m_presentedItem.reset();
 }
 
-void HistoryBrowserController::initializeSelection()
+bool HistoryBrowserController::initializeSelection()
 {
     ActionScope scope(*this);
+    const std::optional<QDateTime> before = m_selectedDay;
     const std::optional<QDateTime> firstDay =
         m_filteredDays.isEmpty() ? std::nullopt : std::optional(m_filteredDays.first());
-    if (!m_selectedDay) {
-        selectDay(firstDay);
-        return;
-    }
     const bool isStillListed =
+        m_selectedDay &&
         std::any_of(m_filteredDays.cbegin(), m_filteredDays.cend(), [this](const QDateTime& day) {
             return HistoryLabels::isSameDay(day, *m_selectedDay);
         });
     if (!isStillListed) {
         selectDay(firstDay);
     }
+    return m_selectedDay != before;
 }
 
 void HistoryBrowserController::removeDeletedIDsFromSelection()
@@ -275,11 +276,13 @@ void HistoryBrowserController::rebuild()
     const bool dayListChanged = dayBuckets != m_dayBuckets;
     m_dayBuckets = dayBuckets;
     readDays();
+    const bool selectedAnotherDay = dayListChanged && initializeSelection();
     if (dayListChanged) {
-        initializeSelection();
         removeDeletedIDsFromSelection();
     }
-    readItems();
+    if (!selectedAnotherDay) {
+        readItems();
+    }
 }
 
 void HistoryBrowserController::follow(const HistoryChange& change)

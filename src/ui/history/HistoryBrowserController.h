@@ -69,7 +69,8 @@ public:
     void dismissPresentedItem();
 
     // The reaction rules, public so that they can be checked one by one.
-    void initializeSelection();
+    // Answers whether it selected another day, whose items it then read.
+    bool initializeSelection();
     void removeDeletedIDsFromSelection();
 
     // Re-reads the day list and what the selected day shows; runs after every

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr int menuSymbolSize = 16;
+// Each pass measures the rows that came on screen in the last one, so a few
+// passes settle any list; the bound only ends a row whose height would change
+// with every layout.
+constexpr int maxSettlePasses = 16;
 using Part = ClipboardHistoryRow::Part;
 
 } // namespace
@@ -331,9 +336,94 @@ void HistoryItemListView::leaveEvent(QEvent* event)
     QListView::leaveEvent(event);
 }
 
+void HistoryItemListView::resizeEvent(QResizeEvent* event)
+{
+    // Rows take the list's whole width and never wrap into columns, so only a
+    // new width moves them; a new height shows more or fewer of them, and the
+    // base class would lay all of them out again for it.
+    if (event->size().width() != event->oldSize().width()) {
+        QListView::resizeEvent(event);
+        return;
+    }
+    QAbstractItemView::resizeEvent(event);
+    settleVisibleRows(restingAnchor());
+}
+
+void HistoryItemListView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    if (!m_isSettling) {
+        settleVisibleRows(restingAnchor());
+    }
+}
+
+void HistoryItemListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (m_isSettling || !index.isValid()) {
+        QListView::scrollTo(index, hint);
+        return;
+    }
+    // The row is placed by its real height, so that at the bottom edge it
+    // shows whole.
+    executeDelayedItemsLayout();
+    if (m_delegate->measure(index)) {
+        m_isSettling = true;
+        QListView::doItemsLayout();
+        m_isSettling = false;
+    }
+    QListView::scrollTo(index, hint);
+    settleVisibleRows({index.row(), visualRect(index).top()});
+}
+
+void HistoryItemListView::settleVisibleRows(Anchor anchor)
+{
+    m_isSettling = true;
+    QScrollBar* bar = verticalScrollBar();
+    for (int pass = 0; pass < maxSettlePasses && measureVisibleRows(); ++pass) {
+        QListView::doItemsLayout();
+        if (anchor.row < 0) {
+            bar->setValue(bar->maximum());
+        } else if (anchor.row < m_model.rowCount()) {
+            bar->setValue(bar->value() + visualRect(m_model.index(anchor.row)).top() - anchor.top);
+        }
+    }
+    m_isSettling = false;
+}
+
+bool HistoryItemListView::measureVisibleRows()
+{
+    const QRect area = viewport()->rect();
+    const QModelIndex top = indexAt(area.topLeft());
+    if (!top.isValid()) {
+        return false;
+    }
+    bool changed = false;
+    for (int row = top.row(); row < m_model.rowCount(); ++row) {
+        const QModelIndex index = m_model.index(row);
+        if (visualRect(index).top() > area.bottom()) {
+            break;
+        }
+        changed = m_delegate->measure(index) || changed;
+    }
+    return changed;
+}
+
+HistoryItemListView::Anchor HistoryItemListView::restingAnchor() const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->value() > 0 && bar->value() == bar->maximum()) {
+        return {};
+    }
+    const QModelIndex top = indexAt(viewport()->rect().topLeft());
+    return top.isValid() ? Anchor{top.row(), visualRect(top).top()} : Anchor{};
+}
+
 void HistoryItemListView::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
+    if (!m_isSettling) {
+        settleVisibleRows(restingAnchor());
+    }
     if (underMouse()) {
         updateHover(viewport()->mapFromGlobal(QCursor::pos()));
     }

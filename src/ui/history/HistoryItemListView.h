@@ -23,6 +23,12 @@ class QMenu;
 // secondary click offers the context menu. From the keyboard, Up and Down move
 // the current row, which is drawn while the list has the focus and which
 // HistoryKeyboard's row keys act on.
+//
+// Rows off screen are laid out with estimated heights; the rows on screen are
+// measured whenever the list lays out or scrolls, and when that changes their
+// heights the list lays out again around a row that keeps its place: the row
+// scrolled to, else the last row when the list is scrolled to its end, else
+// the top row.
 class HistoryItemListView : public QListView
 {
     Q_OBJECT
@@ -53,6 +59,9 @@ public:
     // The context menu of an item; the caller owns it.
     QMenu* createContextMenu(const ClipboardItem& item, QWidget* parent);
 
+    void doItemsLayout() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     void copyRequested(const ClipboardItem& item);
     void openRequested(const ClipboardItem& item);
@@ -62,6 +71,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -74,6 +84,14 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // A row whose top stays at `top` in the viewport while the rows around it
+    // take their measured heights; row -1 keeps the list at its end.
+    struct Anchor
+    {
+        int row = -1;
+        int top = 0;
+    };
+
     struct Press
     {
         QUuid id;
@@ -86,6 +104,12 @@ private:
     void copy(const ClipboardItem& item);
     void updateHover(const QPoint& point);
     void updateRow(const QUuid& id);
+    // Measures the rows on screen until their heights hold.
+    void settleVisibleRows(Anchor anchor);
+    // Answers whether any height changed.
+    bool measureVisibleRows();
+    // The end while the list is scrolled to it, else the top row.
+    Anchor restingAnchor() const;
     // After the list was replaced: the same item again, else the row at the
     // same place, so a deleted row hands the keyboard to the next one.
     void restoreCurrentRow();
@@ -100,6 +124,7 @@ private:
     std::optional<Press> m_press;
     std::optional<QUuid> m_currentId;
     int m_currentRow = -1;
+    bool m_isSettling = false;
     // Raised by every double click: a pending single click of an older
     // generation has become part of it.
     quint64 m_clickGeneration = 0;

@@ -3,8 +3,11 @@
 #include "HistoryTestSupport.h"
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
+#include "ui/history/DayListModel.h"
 #include "ui/history/HistoryBrowserController.h"
 
+#include <QApplication>
+#include <QListView>
 #include <QTest>
 
 namespace {
@@ -67,6 +70,29 @@ enum class Change
 
 Q_DECLARE_METATYPE(Change)
 
+// A week's history on "1 Week" retention, items half an hour apart, the oldest
+// half an hour from expiring: a copy an hour later expires it.
+FakeStoreFixture::FakeOptions weekOnWeekRetention()
+{
+    FakeStoreFixture::FakeOptions options;
+    options.now = localTime(3, 6, 15);
+    options.storedSettings = {{QStringLiteral("retentionPeriod"), 7}};
+    const double oldest = *options.now - 7 * 86'400.0 + 1800;
+    for (int i = 0; i < 331; ++i) {
+        options.rows.append(itemAt(QStringLiteral("item %1").arg(i), oldest + i * 1800.0));
+    }
+    return options;
+}
+
+QStringList countLabels(const QAbstractItemModel& days)
+{
+    QStringList labels;
+    for (int row = 0; row < days.rowCount(); ++row) {
+        labels.append(days.index(row, 0).data(DayListModel::CountLabelRole).toString());
+    }
+    return labels;
+}
+
 class TestHistoryIncremental : public QObject
 {
     Q_OBJECT
@@ -77,6 +103,7 @@ private Q_SLOTS:
     void maskingKeepsWhatTheSearchHasRead();
     void aCopyThatPurgesReadsNoDayAgain_data();
     void aCopyThatPurgesReadsNoDayAgain();
+    void aCopyThatPurgesCountsNoShownDayAgain();
 };
 
 void TestHistoryIncremental::followingAChangeGivesWhatReadingEverythingGives_data()
@@ -251,15 +278,7 @@ void TestHistoryIncremental::aCopyThatPurgesReadsNoDayAgain()
 {
     QFETCH(QString, search);
 
-    FakeStoreFixture::FakeOptions options;
-    options.now = localTime(3, 6, 15);
-    options.storedSettings = {{QStringLiteral("retentionPeriod"), 7}};
-    // Half an hour apart, the oldest half an hour from expiring...
-    const double oldest = *options.now - 7 * 86'400.0 + 1800;
-    for (int i = 0; i < 331; ++i) {
-        options.rows.append(itemAt(QStringLiteral("item %1").arg(i), oldest + i * 1800.0));
-    }
-    FakeStoreFixture store(options);
+    FakeStoreFixture store(weekOnWeekRetention());
     HistoryBrowserController c(store.store(), store.settings());
     c.setSearchText(search);
     c.keepSearchIndexWarm(!search.isEmpty());
@@ -286,6 +305,39 @@ void TestHistoryIncremental::aCopyThatPurgesReadsNoDayAgain()
     const Shown followed(c);
     c.rebuild();
     QVERIFY2(followed == Shown(c), qPrintable(describe(followed)));
+}
+
+// The sidebar's counts follow the copy by the item it added and the one it
+// expired: the days the sidebar shows are not counted again.
+void TestHistoryIncremental::aCopyThatPurgesCountsNoShownDayAgain()
+{
+    FakeStoreFixture store(weekOnWeekRetention());
+    ScriptedPrompter prompter;
+    ContentViewServices services;
+    services.settings = &store.settings();
+    services.store = &store.store();
+    services.prompter = &prompter;
+    ContentView view(services);
+    view.resize(1200, 820);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QAbstractItemModel& days = *view.dayList()->model();
+    QVERIFY(days.rowCount() > 2);
+    const QStringList before = countLabels(days);
+    store.engine().clearCalls();
+
+    store.clock().advance(3600);
+    store.store().add(QStringLiteral("item new"));
+    QApplication::processEvents();
+
+    // The labels, as the sidebar paints them, cost no count: the one count is
+    // the controller's, which tells whether the oldest day is now empty.
+    const QStringList followed = countLabels(days);
+    QCOMPARE(store.engine().callCount(FakeStorageEngine::Operation::itemCount), 1);
+    QVERIFY(followed != before);
+    DayListModel counted(store.store());
+    counted.setDays(view.controller().filteredDays());
+    QCOMPARE(followed, countLabels(counted));
 }
 
 QTEST_MAIN(TestHistoryIncremental)
