@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
@@ -45,9 +46,9 @@ struct HistoryRowState
 
 // One item of the history list, laid out for a width: the preview text with
 // its matches highlighted (never for a sensitive item, whose text is masked),
-// the capture time, the "Sensitive" tag, the copy button or, in selection
-// mode, the check box. The row is a value built for painting and hit-testing;
-// the list creates it only for rows on screen.
+// beside a picture's thumbnail (never for a sensitive one), the capture time, the "Sensitive" tag,
+// the copy button or, in selection mode, the check box. The row is a value built for painting and
+// hit-testing; the list creates it only for rows on screen.
 class ClipboardHistoryRow
 {
 public:
@@ -69,6 +70,9 @@ public:
     static constexpr int checkBoxSize = 24;
     static constexpr int copyButtonMinimumHeight = 36;
     static constexpr qreal cornerRadius = 10.0;
+    // The box a picture's thumbnail is fitted into, about three lines of text
+    // high, so that every picture's row has the same height.
+    static constexpr QSize thumbnailSize{96, 64};
 
     ClipboardHistoryRow(const ClipboardItem& item, const HistoryRowStyle& style,
                         const HistoryRowState& state, int width);
@@ -98,6 +102,8 @@ public:
     QColor focusRing() const;
 
     static QString maskedText();
+    // A picture shows its thumbnail unless it is sensitive.
+    bool showsThumbnail() const { return m_item.isImage() && !m_item.isSensitive; }
 
 private:
     struct Geometry;
@@ -107,6 +113,7 @@ private:
     // The label and symbol switch halfway through the transition.
     bool showsCopied() const;
     void layoutPreview(qreal width);
+    void paintThumbnail(QPainter& painter, const QRect& rect) const;
     void paintDetailLine(QPainter& painter, const QRect& rect) const;
     void paintCheckBox(QPainter& painter, const QRect& rect) const;
 

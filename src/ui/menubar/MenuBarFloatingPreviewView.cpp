@@ -3,8 +3,10 @@
 
 #include "ui/common/Colors.h"
 #include "ui/common/ThemedBackground.h"
+#include "ui/common/ThumbnailCache.h"
 #include "ui/menubar/MenuBarFonts.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -18,8 +20,10 @@ constexpr double borderOpacity = 0.12;
 } // namespace
 
 MenuBarFloatingPreviewView::MenuBarFloatingPreviewView(QWidget* parent)
-    : QWidget(parent), m_text(new QPlainTextEdit(this))
+    : QWidget(parent), m_picture(new QLabel(this)), m_text(new QPlainTextEdit(this))
 {
+    m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_picture->hide();
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->setFrameShape(QFrame::NoFrame);
@@ -33,7 +37,9 @@ MenuBarFloatingPreviewView::MenuBarFloatingPreviewView(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(textPadding, textPadding, textPadding, textPadding);
-    layout->addWidget(m_text);
+    layout->setSpacing(PreviewPanelLayout::pictureSpacing);
+    layout->addWidget(m_picture);
+    layout->addWidget(m_text, 1);
 }
 
 void MenuBarFloatingPreviewView::showItem(const ClipboardItem& item,
@@ -53,6 +59,10 @@ void MenuBarFloatingPreviewView::showItem(const ClipboardItem& item,
     m_text->setVerticalScrollBarPolicy(card.scrolls ? Qt::ScrollBarAsNeeded
                                                     : Qt::ScrollBarAlwaysOff);
     m_text->setPlainText(PreviewPanelLayout::shownText(PreviewPanelLayout::previewText(item)));
+    const QPixmap picture =
+        ThumbnailCache::shared().pixmap(item, PreviewPanelLayout::pictureBox, devicePixelRatioF());
+    m_picture->setPixmap(picture);
+    m_picture->setVisible(!picture.isNull());
     m_text->verticalScrollBar()->setValue(0);
     update();
 }
