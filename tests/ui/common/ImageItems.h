@@ -31,10 +31,9 @@ inline ClipboardItem item(QSize size, double createdAt = 1709733600.0, bool isSe
     result.image.mimeType = QStringLiteral("image/png");
     result.image.width = size.width();
     result.image.height = size.height();
-    result.image.thumbnail =
-        png(size.scaled(ClipboardImage::thumbnailEdge, ClipboardImage::thumbnailEdge,
-                        Qt::KeepAspectRatio)
-                .boundedTo(size));
+    result.image.thumbnail = png(size.scaled(ClipboardImage::thumbnailEdge,
+                                             ClipboardImage::thumbnailEdge, Qt::KeepAspectRatio)
+                                     .boundedTo(size));
     return result;
 }
 
