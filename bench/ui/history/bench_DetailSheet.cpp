@@ -25,7 +25,7 @@ void BM_OpenDetailSheet5MBSingleLine(benchmark::State& state, bool withSpaces)
     const ClipboardItem item = ClipboardItem::create(line + QStringLiteral(" end"), 1709733600.0);
     for (auto _ : state) {
         ClipboardDetailSheet sheet(item, QStringLiteral("end"), QColor(10, 132, 255), Qt::white,
-                                   [] {});
+                                   [] {}, {});
         sheet.resize(ClipboardDetailSheet::minimumSheetSize);
         sheet.show();
         QApplication::processEvents();
