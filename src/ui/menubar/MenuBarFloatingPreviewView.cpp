@@ -34,6 +34,9 @@ MenuBarFloatingPreviewView::MenuBarFloatingPreviewView(QWidget* parent)
     m_text->setFocusPolicy(Qt::NoFocus);
     m_text->viewport()->setAutoFillBackground(false);
     m_text->document()->setDocumentMargin(0);
+    // Beneath a picture the card leaves the text one line, less than a
+    // scroll area asks for.
+    m_text->setMinimumHeight(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(textPadding, textPadding, textPadding, textPadding);
@@ -62,6 +65,8 @@ void MenuBarFloatingPreviewView::showItem(const ClipboardItem& item,
     const QPixmap picture =
         ThumbnailCache::shared().pixmap(item, PreviewPanelLayout::pictureBox, devicePixelRatioF());
     m_picture->setPixmap(picture);
+    // At its own size: the text below takes what is left, one line.
+    m_picture->setFixedSize(picture.deviceIndependentSize().toSize());
     m_picture->setVisible(!picture.isNull());
     m_text->verticalScrollBar()->setValue(0);
     update();
