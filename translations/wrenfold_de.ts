@@ -329,6 +329,14 @@ Im Datenbereich wird nur die gewählte Aufbewahrungsdauer angezeigt.
         <translation>Größere Kopien werden nicht gespeichert.</translation>
     </message>
     <message>
+        <source>Record Images</source>
+        <translation>Bilder aufzeichnen</translation>
+    </message>
+    <message>
+        <source>Pictures such as screenshots are recorded when a copy holds no text.</source>
+        <translation>Bilder wie Bildschirmfotos werden gespeichert, wenn eine Kopie keinen Text enthält.</translation>
+    </message>
+    <message>
         <source>Change Retention Period?</source>
         <translation>Aufbewahrungsdauer ändern?</translation>
     </message>

@@ -329,6 +329,14 @@ Le reste n&apos;est pas affiché.</translation>
         <translation>Les copies plus grandes ne sont pas enregistrées.</translation>
     </message>
     <message>
+        <source>Record Images</source>
+        <translation>Enregistrer les images</translation>
+    </message>
+    <message>
+        <source>Pictures such as screenshots are recorded when a copy holds no text.</source>
+        <translation>Les images comme les captures d’écran sont enregistrées quand une copie ne contient pas de texte.</translation>
+    </message>
+    <message>
         <source>Change Retention Period?</source>
         <translation>Changer la durée de conservation ?</translation>
     </message>

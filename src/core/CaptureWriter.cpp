@@ -21,11 +21,15 @@ QString copies(qsizetype count)
     return count == 1 ? QStringLiteral("1 copy") : QStringLiteral("%1 copies").arg(count);
 }
 
-bool holdsLongText(const QList<ClipboardItem>& items)
+bool isLongWrite(const ClipboardItem& item)
 {
-    return std::any_of(items.begin(), items.end(), [](const ClipboardItem& item) {
-        return item.content.size() >= CaptureWriter::backgroundWriteLength;
-    });
+    return item.content.size() >= CaptureWriter::backgroundWriteLength ||
+           item.image.data.size() >= CaptureWriter::backgroundWriteLength;
+}
+
+bool holdsLongWrite(const QList<ClipboardItem>& items)
+{
+    return std::any_of(items.begin(), items.end(), isLongWrite);
 }
 
 QList<ClipboardItem> shownParts(const QList<ClipboardItem>& items)
@@ -55,7 +59,7 @@ bool CaptureWriter::keep(const ClipboardItem& item)
     if (m_runner.isRunning() || !m_waiting.isEmpty()) {
         return wait(item);
     }
-    if (item.content.size() >= backgroundWriteLength && m_runner.hasWorker()) {
+    if (isLongWrite(item) && m_runner.hasWorker()) {
         writeInBackground({item});
         return true;
     }
@@ -95,7 +99,7 @@ void CaptureWriter::flushWaiting()
         flushAfterJobs();
         return;
     }
-    if (holdsLongText(m_waiting.items()) && m_runner.hasWorker()) {
+    if (holdsLongWrite(m_waiting.items()) && m_runner.hasWorker()) {
         writeInBackground(m_waiting.takeAll());
         return;
     }

@@ -20,7 +20,8 @@ struct BulkOutcome;
 class ClipboardStorageEngine;
 
 // Writes what the clipboard monitor captured, each write followed by the
-// retention purge. A long text is written on the bulk worker; a copy made
+// retention purge. A long text or a large picture is written on the bulk
+// worker; a copy made
 // while a bulk job or a long write holds the database, or while others wait,
 // waits in capture order and with its own time and is written after them,
 // on the worker when a long text is among them. Writes the database refuses
@@ -34,9 +35,9 @@ class CaptureWriter : public QObject
 public:
     // How often writes that the database refused are tried again while they wait.
     static constexpr int retryMs = 1000;
-    // Captures at least this long (UTF-16 units) are written on the worker
-    // thread: writing and indexing them would hold the event loop for longer
-    // than a frame.
+    // Captures at least this long (UTF-16 units of a text, bytes of a picture)
+    // are written on the worker thread: writing and indexing them would hold
+    // the event loop for longer than a frame.
     static constexpr qsizetype backgroundWriteLength = 256 * 1024;
     // How long the last writes at quit wait for another program's lock.
     static constexpr int quitLockWaitMs = 5000;

@@ -2,6 +2,8 @@
 #include "core/ClipboardCaptureMonitor.h"
 
 #include "core/Clock.h"
+#include "core/ImageCaption.h"
+#include "core/ImageDigest.h"
 #include "core/Pasteboard.h"
 #include "core/StoreLines.h"
 #include "core/TextSize.h"
@@ -86,12 +88,18 @@ void ClipboardCaptureMonitor::pollClipboard()
         return;
     }
     m_lastChangeCount = m_pasteboard.changeCount();
-    // Non-text content consumes the change: it is not looked at again.
+    // Other content consumes the change: it is not looked at again.
     const std::optional<QString> text = m_pasteboard.text();
     if (text && add(*text)) {
         m_keeper.hold(*text);
-    } else {
-        m_keeper.letGo();
+        return;
+    }
+    // Only a text is put back when its owner leaves, never a picture.
+    m_keeper.letGo();
+    if (!text && m_settings.recordImages()) {
+        if (std::optional<ClipboardImage> image = m_pasteboard.image()) {
+            addImage(std::move(*image));
+        }
     }
 }
 
@@ -112,19 +120,49 @@ bool ClipboardCaptureMonitor::add(const QString& content)
     // QString::trimmed() strips exactly the Unicode white space and line
     // breaks (the Z categories, U+0009 to U+000D and U+0085).
     const QString trimmed = content.trimmed();
-    if (trimmed.isEmpty() || isOverSizeLimit(trimmed)) {
+    if (trimmed.isEmpty() || isOverSizeLimit(TextSize::utf8Bytes(trimmed))) {
         return false;
     }
-    if (shouldSuppressDuplicate(trimmed)) {
+    if (m_lastAcceptedContent && m_lastAcceptedContent->matches(trimmed) &&
+        isWithinDuplicateWindow()) {
         return true;
     }
-    const double now = m_clock.now();
-    if (!m_keep(ClipboardItem::create(trimmed, now))) {
+    return keep(ClipboardItem::create(trimmed, m_clock.now()), trimmed);
+}
+
+bool ClipboardCaptureMonitor::addImage(ClipboardImage image)
+{
+    if (image.mimeType.isEmpty() || image.data.isEmpty() || isOverSizeLimit(image.data.size())) {
+        return false;
+    }
+    if (image.digest.isEmpty()) {
+        image.digest = ImageDigest::of(image.data);
+    }
+    if (m_lastAcceptedDigest == image.digest && isWithinDuplicateWindow()) {
+        return true;
+    }
+    ClipboardItem item = ClipboardItem::create(ImageCaption::of(image), m_clock.now());
+    item.image = std::move(image);
+    return keep(std::move(item), std::nullopt);
+}
+
+bool ClipboardCaptureMonitor::keep(ClipboardItem item, const std::optional<QString>& text)
+{
+    const double createdAt = item.createdAt;
+    std::optional<QByteArray> digest;
+    if (item.isImage()) {
+        digest = item.image.digest;
+    }
+    if (!m_keep(item)) {
         // A copy that was not kept must not suppress the same copy made again.
         return false;
     }
-    m_lastAcceptedContent.emplace(trimmed);
-    m_lastAcceptedAt = now;
+    m_lastAcceptedContent.reset();
+    if (text) {
+        m_lastAcceptedContent.emplace(*text);
+    }
+    m_lastAcceptedDigest = std::move(digest);
+    m_lastAcceptedAt = createdAt;
     return true;
 }
 
@@ -133,29 +171,25 @@ void ClipboardCaptureMonitor::noteOwnWrite()
     m_lastChangeCount = m_pasteboard.changeCount();
 }
 
-bool ClipboardCaptureMonitor::shouldSuppressDuplicate(const QString& content) const
+bool ClipboardCaptureMonitor::isWithinDuplicateWindow() const
 {
     if (m_settings.captureMode() != CaptureMode::suppressConsecutiveDuplicates) {
         return false;
     }
     const int window = rawValue(m_settings.duplicateSuppressionWindow());
-    if (window == 0 || !m_lastAcceptedContent || !m_lastAcceptedAt) {
-        return false;
-    }
-    if (!m_lastAcceptedContent->matches(content.trimmed())) {
+    if (window == 0 || !m_lastAcceptedAt) {
         return false;
     }
     // A clock set back gives a negative span, which counts as within the window.
     return m_clock.now() - *m_lastAcceptedAt < window;
 }
 
-bool ClipboardCaptureMonitor::isOverSizeLimit(const QString& content) const
+bool ClipboardCaptureMonitor::isOverSizeLimit(qint64 bytes) const
 {
     const int megabytes = rawValue(m_settings.maximumItemSize());
     if (megabytes == 0) {
         return false;
     }
-    const qint64 bytes = TextSize::utf8Bytes(content);
     if (bytes <= qint64(megabytes) * bytesPerMegabyte) {
         return false;
     }

@@ -16,8 +16,9 @@ class Clock;
 class Pasteboard;
 class QTimer;
 
-// Watches the clipboard at the store's cadence and turns each new text into an
-// item, applying the trimming, the Largest Item limit and the duplicate rule.
+// Watches the clipboard at the store's cadence and turns each new text, or
+// picture when no text is offered and pictures are recorded, into an item,
+// applying the trimming, the Largest Item limit and the duplicate rule.
 // What it captures goes to the `keep` callback, which answers whether the copy
 // was kept (written or waiting to be); only a kept copy counts for the
 // duplicate rule. Lives on the user-interface thread.
@@ -43,6 +44,9 @@ public:
     // Takes one text as if it had just been copied; true when the history
     // holds it afterwards (kept now, or a repeat of the copy kept last).
     bool add(const QString& content);
+    // Takes one picture as if it had just been copied, captioned and with its
+    // digest; true when the history holds it afterwards.
+    bool addImage(ClipboardImage image);
     // The change count after our own write, so that the write is not captured.
     void noteOwnWrite();
 
@@ -52,8 +56,12 @@ private:
     // The clipboard was left empty by its owner: the newest copy the history
     // holds is put back, unless capture is paused.
     void onPasteboardAbandoned();
-    bool isOverSizeLimit(const QString& content) const;
-    bool shouldSuppressDuplicate(const QString& content) const;
+    bool isOverSizeLimit(qint64 bytes) const;
+    // Whether a copy the same as the last one kept is, now, one to ignore.
+    bool isWithinDuplicateWindow() const;
+    // Hands the item to `m_keep` and, when kept, remembers it for the
+    // duplicate rule by `text` or `digest`, whichever it has.
+    bool keep(ClipboardItem item, const std::optional<QString>& text);
 
     AppSettings& m_settings;
     Pasteboard& m_pasteboard;
@@ -67,6 +75,9 @@ private:
     bool m_pasteboardNotifies = false;
     long long m_lastChangeCount = 0;
     ClipboardKeeper m_keeper{m_pasteboard};
+    // The last copy kept: a text, or a picture by its digest. A text never
+    // matches a picture.
     std::optional<TextFingerprint> m_lastAcceptedContent;
+    std::optional<QByteArray> m_lastAcceptedDigest;
     std::optional<double> m_lastAcceptedAt;
 };

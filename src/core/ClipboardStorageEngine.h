@@ -29,17 +29,26 @@ public:
                                                int limit) = 0;
     // The whole text of the item; nothing when there is no such item.
     virtual std::optional<QString> loadContent(const QUuid& id) = 0;
+    // The whole picture of an image item, with its bytes; nothing for a text
+    // item or no item.
+    virtual std::optional<ClipboardImage> loadImage(const QUuid& id) = 0;
     // Items of the local day that contains `date`, newest first, as lists show
     // them.
     virtual QList<ClipboardItem> loadItems(const QDateTime& date) = 0;
+    // Every item, newest first, with its whole text; pictures without their
+    // bytes, as lists hold them.
     virtual QList<ClipboardItem> loadAllItems() = 0;
     // The items of loadAllItems(), in its order, handed to `visit` one at a
     // time as they are read, so that the whole history is never in memory at
-    // once. A failure part-way throws after some items were visited.
+    // once; pictures come with their bytes. A failure part-way throws after
+    // some items were visited.
     virtual void visitAllItems(const std::function<void(const ClipboardItem&)>& visit)
     {
-        for (const ClipboardItem& item : loadAllItems())
+        for (ClipboardItem item : loadAllItems()) {
+            if (item.isImage())
+                item.image = loadImage(item.id).value_or(item.image);
             visit(item);
+        }
     }
     virtual void deleteItems(const QSet<QUuid>& ids) = 0;
     virtual void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) = 0;

@@ -214,6 +214,17 @@ qsizetype ClipboardStore::pendingWriteCount() const
 
 bool ClipboardStore::copyToPasteboard(const ClipboardItem& item)
 {
+    if (item.isImage()) {
+        const std::optional<ClipboardImage> image =
+            item.image.data.isEmpty() ? loadImage(item.id) : item.image;
+        if (!image) {
+            StoreLines::write(QStringLiteral("[Wrenfold] Could not read the item to copy"));
+            return false;
+        }
+        m_pasteboard.clearAndWriteImage(*image);
+        m_monitor->noteOwnWrite();
+        return true;
+    }
     const std::optional<ClipboardItem> whole = withFullContent(item);
     if (!whole) {
         // Only the start of the text is at hand: copying that would lose the rest.
@@ -236,6 +247,11 @@ std::optional<ClipboardItem> ClipboardStore::withFullContent(const ClipboardItem
         return std::nullopt;
     }
     return ClipboardItem{item.id, *content, item.createdAt, item.isSensitive, false};
+}
+
+std::optional<ClipboardImage> ClipboardStore::loadImage(const QUuid& id)
+{
+    return readOr(std::optional<ClipboardImage>{}, [&] { return m_storageEngine->loadImage(id); });
 }
 
 bool ClipboardStore::matches(const ClipboardItem& item, const QString& normalizedQuery)

@@ -49,7 +49,7 @@ struct ClipboardStorePaths
 using ClipboardStorageEngineFactory = std::function<std::unique_ptr<ClipboardStorageEngine>(
     const QString& databasePath, const std::optional<QString>& legacyFilePath)>;
 
-// Watches the clipboard, records new text, and is the only door to stored
+// Watches the clipboard, records new text and pictures, and is the only door to stored
 // history: the face the windows use over the capture monitor, the writer of
 // what it captured, the runner of bulk jobs and the list of recent items,
 // which it owns and wires together. Lives on the user-interface thread.
@@ -84,9 +84,14 @@ public:
     void stopMonitoring();
 
     void add(const QString& content);
-    // Copies the whole text, also of an item whose shown text is cut. False
-    // when the text cannot be read: the clipboard still holds what it held.
+    // Copies the whole text, also of an item whose shown text is cut, or the
+    // whole picture of an image item. False when it cannot be read: the
+    // clipboard still holds what it held.
     bool copyToPasteboard(const ClipboardItem& item);
+    // The whole picture of an image item, with its bytes, read from the
+    // database (lists hold pictures without them); nothing when it cannot be
+    // read or the item holds text.
+    std::optional<ClipboardImage> loadImage(const QUuid& id);
     // The item with its whole text, read from the database when lists hold it
     // cut; nothing when it cannot be read.
     std::optional<ClipboardItem> withFullContent(const ClipboardItem& item);

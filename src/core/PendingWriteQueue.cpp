@@ -66,5 +66,5 @@ PendingWriteQueue::flush(const std::function<void(const ClipboardItem&)>& write)
 
 qint64 PendingWriteQueue::costOf(const ClipboardItem& item)
 {
-    return TextSize::utf8Bytes(item.content);
+    return TextSize::utf8Bytes(item.content) + item.image.data.size() + item.image.thumbnail.size();
 }

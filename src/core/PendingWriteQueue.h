@@ -13,7 +13,8 @@
 // their original times until they are written. Bounded so that a database
 // that never comes back cannot take the process's memory: what does not fit
 // is refused. The bound counts texts as the clipboard readers limit them, in
-// UTF-8 bytes, so that any copy a reader takes fits while nothing else waits.
+// UTF-8 bytes, and pictures by their bytes, so that any copy a reader takes
+// fits while nothing else waits.
 class PendingWriteQueue
 {
 public:
@@ -45,7 +46,8 @@ public:
     bool isEmpty() const { return m_items.isEmpty(); }
     qsizetype size() const { return m_items.size(); }
     const QList<ClipboardItem>& items() const { return m_items; }
-    // The UTF-8 bytes of the waiting texts, as counted against the bound.
+    // The UTF-8 bytes of the waiting texts and the bytes of their pictures, as
+    // counted against the bound.
     qint64 bytes() const { return m_bytes; }
 
     static qint64 costOf(const ClipboardItem& item);

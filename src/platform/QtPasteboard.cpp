@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtPasteboard.h"
 
+#include "platform/ClipboardImageDecoder.h"
 #include "platform/ClipboardReadLimits.h"
 
 #include <QGuiApplication>
@@ -67,19 +68,46 @@ void QtPasteboard::openReader()
 
 QtPasteboard::~QtPasteboard() = default;
 
+namespace {
+
+// Not QMimeData::hasText(): it also answers yes for copied files, whose URLs
+// are not text the user copied.
+bool holdsText(const QMimeData& data)
+{
+    return data.hasFormat(QStringLiteral("text/plain")) ||
+           data.hasFormat(QStringLiteral("text/plain;charset=utf-8"));
+}
+
+bool isSecret(const QMimeData& data)
+{
+    const QString hint = QString::fromLatin1(QtPasteboard::passwordManagerHintFormat);
+    return data.hasFormat(hint) && data.data(hint) == "secret";
+}
+
+} // namespace
+
 std::optional<QString> QtPasteboard::recordableText(const QMimeData* data)
 {
-    // Not QMimeData::hasText(): it also answers yes for copied files, whose
-    // URLs are not text the user copied.
-    if (data == nullptr || !(data->hasFormat(QStringLiteral("text/plain")) ||
-                             data->hasFormat(QStringLiteral("text/plain;charset=utf-8")))) {
-        return std::nullopt;
-    }
-    if (data->hasFormat(QString::fromLatin1(passwordManagerHintFormat)) &&
-        data->data(QString::fromLatin1(passwordManagerHintFormat)) == "secret") {
+    if (data == nullptr || !holdsText(*data) || isSecret(*data)) {
         return std::nullopt;
     }
     return data->text();
+}
+
+std::optional<ClipboardImage> QtPasteboard::recordableImage(const QMimeData* data)
+{
+    if (data == nullptr || holdsText(*data) || isSecret(*data)) {
+        return std::nullopt;
+    }
+    QList<QByteArray> offered;
+    for (const QString& format : data->formats()) {
+        offered.append(format.toLatin1());
+    }
+    const QByteArray type = ClipboardImageDecoder::preferredMimeType(offered);
+    if (type.isEmpty()) {
+        return std::nullopt;
+    }
+    return ClipboardImageDecoder::decode(type, data->data(QString::fromLatin1(type)));
 }
 
 std::optional<QString> QtPasteboard::text() const
@@ -90,10 +118,37 @@ std::optional<QString> QtPasteboard::text() const
     return recordableText(m_clipboard->mimeData(QClipboard::Clipboard));
 }
 
+std::optional<ClipboardImage> QtPasteboard::image() const
+{
+    if (m_reader) {
+        return m_readImage;
+    }
+    return recordableImage(m_clipboard->mimeData(QClipboard::Clipboard));
+}
+
 void QtPasteboard::clearAndWriteText(const QString& text)
 {
     auto* data = new QMimeData;
     data->setText(text);
+    write(data);
+}
+
+void QtPasteboard::clearAndWriteImage(const ClipboardImage& image)
+{
+    auto* data = new QMimeData;
+    data->setData(image.mimeType, image.data);
+    const QByteArray& png = ClipboardImageDecoder::pngMimeType();
+    if (image.mimeType.toLatin1() != png) {
+        if (const QByteArray converted = ClipboardImageDecoder::toPng(image);
+            !converted.isEmpty()) {
+            data->setData(QString::fromLatin1(png), converted);
+        }
+    }
+    write(data);
+}
+
+void QtPasteboard::write(QMimeData* data)
+{
     // Counted before the write: depending on the platform the notification
     // arrives inside setMimeData() or later from the event loop, and either way
     // the store must already see the new count when this returns.
@@ -136,18 +191,23 @@ void QtPasteboard::onChanged(QClipboard::Mode mode)
 }
 
 void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome,
-                                  const QString& text)
+                                  const QString& text, const ClipboardImage& image)
 {
     if (request != m_readRequest) {
         return;
     }
     m_answeredRequest = request;
+    m_readImage.reset();
     using Outcome = X11ClipboardReader::Outcome;
     switch (outcome) {
     case Outcome::text:
         m_readText = text;
         break;
-    case Outcome::noText:
+    case Outcome::image:
+        m_readText.reset();
+        m_readImage = image;
+        break;
+    case Outcome::nothing:
     case Outcome::secret:
         m_readText.reset();
         break;
@@ -174,6 +234,7 @@ void QtPasteboard::onAbandoned()
         // text, so that nothing older is given out in its place.
         m_answeredRequest = ++m_readRequest;
         m_readText.reset();
+        m_readImage.reset();
         countChange();
     }
     if (m_abandonListener) {

@@ -17,7 +17,8 @@ class QMimeData;
 // On X11 the text is read by an X11ClipboardReader off the user-interface
 // thread as soon as another application takes the clipboard, and the count is
 // raised when that read ends, so the store's poll finds the text ready and
-// never waits. The reader also tells when the clipboard is left empty.
+// never waits. A picture is read and decoded by the reader the same way. The
+// reader also tells when the clipboard is left empty.
 class QtPasteboard final : public QObject, public Pasteboard
 {
     Q_OBJECT
@@ -33,19 +34,27 @@ public:
     long long changeCount() const override { return m_changeCount; }
     std::optional<QString> text() const override;
     void clearAndWriteText(const QString& text) override;
+    std::optional<ClipboardImage> image() const override;
+    void clearAndWriteImage(const ClipboardImage& image) override;
     bool setChangeListener(std::function<void()> listener) override;
     bool setAbandonListener(std::function<void()> listener) override;
 
     // Whether the data is plain text that may be recorded.
     static std::optional<QString> recordableText(const QMimeData* data);
+    // Whether the data is a picture, and no text, that may be recorded;
+    // decoded on the calling thread.
+    static std::optional<ClipboardImage> recordableImage(const QMimeData* data);
 
 private:
     void onChanged(QClipboard::Mode mode);
     void openReader();
-    void onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text);
+    void onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text,
+                        const ClipboardImage& image);
     void onAbandoned();
     void onReaderBroken();
     void countChange();
+    // Makes `data` the clipboard's content, counted as our own write.
+    void write(QMimeData* data);
 
     QClipboard* m_clipboard;
     long long m_changeCount = 0;
@@ -57,6 +66,7 @@ private:
     // The newest read whose result came (or that our own write made moot).
     quint64 m_answeredRequest = 0;
     std::optional<QString> m_readText;
+    std::optional<ClipboardImage> m_readImage;
     // The data of our last write while its own change notification is still to come.
     const QMimeData* m_pendingOwnData = nullptr;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/X11Atoms.h"
 
+#include "platform/ClipboardImageDecoder.h"
 #include "platform/XcbReply.h"
 
 #include <array>
@@ -25,6 +26,12 @@ X11Atoms X11Atoms::intern(xcb_connection_t* connection)
     for (size_t i = 0; i < names.size(); ++i) {
         cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
     }
+    const QList<QByteArray>& imageTypes = ClipboardImageDecoder::readableMimeTypes();
+    QList<xcb_intern_atom_cookie_t> imageCookies;
+    for (const QByteArray& type : imageTypes) {
+        imageCookies.append(
+            xcb_intern_atom(connection, 0, uint16_t(type.size()), type.constData()));
+    }
     std::array<xcb_atom_t, names.size()> atoms{};
     for (size_t i = 0; i < names.size(); ++i) {
         const XcbReply<xcb_intern_atom_reply_t> reply(
@@ -43,5 +50,12 @@ X11Atoms X11Atoms::intern(xcb_connection_t* connection)
     result.manager = atoms[7];
     result.null = atoms[8];
     result.text = {atoms[9], atoms[10], atoms[11], XCB_ATOM_STRING};
+    for (qsizetype i = 0; i < imageTypes.size(); ++i) {
+        const XcbReply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, imageCookies[i], nullptr));
+        if (reply) {
+            result.images.append({reply->atom, imageTypes[i]});
+        }
+    }
     return result;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <utility>
 #include <xcb/xcb.h>
 
 // The atoms that reading the clipboard and answering as its manager name,
@@ -21,6 +23,8 @@ struct X11Atoms
     // Text targets, most exact first; the last one is Latin-1.
     QList<xcb_atom_t> text;
     xcb_atom_t latin1 = XCB_ATOM_STRING;
+    // Image targets with their MIME types, in ClipboardImageDecoder's order.
+    QList<std::pair<xcb_atom_t, QByteArray>> images;
 
     static X11Atoms intern(xcb_connection_t* connection);
 };

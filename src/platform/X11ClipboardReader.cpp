@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/X11ClipboardReader.h"
 
+#include "platform/ClipboardImageDecoder.h"
 #include "platform/X11Atoms.h"
 #include "platform/X11ClipboardManager.h"
 #include "platform/X11RequestorWindows.h"
@@ -212,7 +213,7 @@ void X11ClipboardReader::readOnce(quint64 request)
     const quint64 generation = m_x->generation;
     m_x->reading = true;
     m_x->ownerLeft = false;
-    std::pair<Outcome, QString> result;
+    X11ReadResult result;
     bool superseded = false;
     try {
         X11SelectionTransfer transfer(
@@ -234,26 +235,44 @@ void X11ClipboardReader::readOnce(quint64 request)
             superseded = true;
             break;
         case X11ReadStopped::ownerLeft:
-            result = {Outcome::noText, {}};
+            result.outcome = Outcome::nothing;
             break;
         case X11ReadStopped::timedOut:
-            result = {Outcome::timedOut, {}};
+            result.outcome = Outcome::timedOut;
             break;
         case X11ReadStopped::tooLarge:
-            result = {Outcome::tooLarge, {}};
+            result.outcome = Outcome::tooLarge;
             break;
         case X11ReadStopped::broken:
-            result = {Outcome::failed, {}};
+            result.outcome = Outcome::failed;
             break;
         }
     }
     m_x->reading = false;
     if (!superseded) {
-        m_x->settle(generation, result.first == Outcome::text);
-        Q_EMIT finished(request, result.first, result.second);
+        finish(request, generation, std::move(result));
     }
     if (m_x->ownerLeft) {
         m_x->ownerLeft = false;
         Q_EMIT abandoned();
     }
+}
+
+void X11ClipboardReader::finish(quint64 request, quint64 generation, X11ReadResult result)
+{
+    // Decoded here, with the transfer's window already handed back, so that
+    // the user-interface thread only takes the finished picture.
+    ClipboardImage image;
+    if (result.outcome == Outcome::image) {
+        std::optional<ClipboardImage> decoded =
+            ClipboardImageDecoder::decode(result.imageType, result.imageBytes);
+        if (decoded) {
+            image = std::move(*decoded);
+        } else {
+            result.outcome = Outcome::nothing;
+        }
+    }
+    // The clipboard keeper gives back text only.
+    m_x->settle(generation, result.outcome == Outcome::text);
+    Q_EMIT finished(request, result.outcome, result.text, image);
 }

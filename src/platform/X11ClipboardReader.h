@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ClipboardImage.h"
+
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -8,8 +10,9 @@
 #include <thread>
 
 struct xcb_connection_t;
+struct X11ReadResult;
 
-// Reads the text on the X11 clipboard on a thread of its own, over a
+// Reads the text or picture on the X11 clipboard on a thread of its own, over a
 // connection of its own, so that an owner that answers slowly or never holds
 // up nothing but this thread. The same connection hears of every change of
 // the clipboard's owner (XFixes), and answers as the desktop's clipboard
@@ -24,7 +27,8 @@ public:
     enum class Outcome
     {
         text,
-        noText,   // nothing readable as text: an image, files, an empty offer
+        image,    // no text but a picture, decoded on the reader's thread
+        nothing,  // nothing to record: files, an empty offer, an unreadable picture
         secret,   // marked by a password manager: never to be recorded
         timedOut, // the owner did not answer within the limits
         tooLarge, // larger than ClipboardReadLimits::defaultMaximumBytes
@@ -56,8 +60,10 @@ Q_SIGNALS:
     // The clipboard was left empty: its owner gave it up or quit. A read of
     // that owner's content still under way finishes first.
     void abandoned();
-    // Once per read that was not abandoned.
-    void finished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text);
+    // Once per read that was not abandoned; `text` and `image` are filled in
+    // for their outcomes.
+    void finished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text,
+                  const ClipboardImage& image);
     // The connection to the X server broke; nothing is emitted after it.
     void broken();
 
@@ -67,6 +73,7 @@ private:
     X11ClipboardReader(std::unique_ptr<Connection> connection, int wakeDescriptor);
     void run();
     void readOnce(quint64 request);
+    void finish(quint64 request, quint64 generation, X11ReadResult result);
 
     std::unique_ptr<Connection> m_x;
     int m_wakeDescriptor;

@@ -14,6 +14,18 @@ namespace {
 using Outcome = X11ClipboardReader::Outcome;
 using Stopped = X11ReadStopped;
 
+// The bytes of a picture, held as they come.
+class ByteSink
+{
+public:
+    explicit ByteSink(qint64 expectedBytes) { m_bytes.reserve(qsizetype(expectedBytes)); }
+    void append(const char* data, qsizetype size) { m_bytes.append(data, size); }
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+};
+
 } // namespace
 
 X11SelectionTransfer::X11SelectionTransfer(xcb_connection_t* connection, const X11Atoms& atoms,
@@ -41,29 +53,56 @@ X11SelectionTransfer::~X11SelectionTransfer()
     xcb_flush(m_connection);
 }
 
-std::pair<Outcome, QString> X11SelectionTransfer::run()
+X11ReadResult X11SelectionTransfer::run()
 {
     const QByteArray targets = convertSmall(m_atoms.targets);
     QList<xcb_atom_t> offered(targets.size() / qsizetype(sizeof(xcb_atom_t)));
     std::memcpy(offered.data(), targets.constData(), size_t(offered.size()) * sizeof(xcb_atom_t));
 
+    X11ReadResult result;
     if (offered.contains(m_atoms.passwordManagerHint) &&
         convertSmall(m_atoms.passwordManagerHint) == "secret") {
-        return {Outcome::secret, {}};
+        result.outcome = Outcome::secret;
+        return result;
     }
 
     const auto target = std::find_if(m_atoms.text.cbegin(), m_atoms.text.cend(),
                                      [&](xcb_atom_t atom) { return offered.contains(atom); });
-    if (target == m_atoms.text.cend()) {
-        return {Outcome::noText, {}};
+    if (target != m_atoms.text.cend()) {
+        const PieceDecoder::Encoding encoding = *target == m_atoms.latin1
+                                                    ? PieceDecoder::Encoding::latin1
+                                                    : PieceDecoder::Encoding::utf8;
+        std::optional<PieceDecoder> text = receive<PieceDecoder>(
+            *target, [encoding](qint64 expected) { return PieceDecoder(encoding, expected); });
+        if (text) {
+            result.outcome = Outcome::text;
+            result.text = text->take();
+        }
+        return result;
     }
-    const PieceDecoder::Encoding encoding =
-        *target == m_atoms.latin1 ? PieceDecoder::Encoding::latin1 : PieceDecoder::Encoding::utf8;
 
+    const auto image =
+        std::find_if(m_atoms.images.cbegin(), m_atoms.images.cend(),
+                     [&](const auto& typed) { return offered.contains(typed.first); });
+    if (image != m_atoms.images.cend()) {
+        std::optional<ByteSink> bytes =
+            receive<ByteSink>(image->first, [](qint64 expected) { return ByteSink(expected); });
+        if (bytes) {
+            result.outcome = Outcome::image;
+            result.imageType = image->second;
+            result.imageBytes = bytes->take();
+        }
+    }
+    return result;
+}
+
+template <typename Sink, typename MakeSink>
+std::optional<Sink> X11SelectionTransfer::receive(xcb_atom_t target, MakeSink makeSink)
+{
     const Clock::time_point started = Clock::now();
-    const Property data = convert(*target, started + ClipboardReadLimits::dataTimeout);
+    const Property data = convert(target, started + ClipboardReadLimits::dataTimeout);
     if (!data) {
-        return {Outcome::noText, {}};
+        return std::nullopt;
     }
     const char* bytes = static_cast<const char*>(xcb_get_property_value(data.get()));
     const int length = xcb_get_property_value_length(data.get());
@@ -73,14 +112,15 @@ std::pair<Outcome, QString> X11SelectionTransfer::run()
         if (length >= int(sizeof announced)) {
             std::memcpy(&announced, bytes, sizeof announced);
         }
-        PieceDecoder text(encoding,
-                          std::min<qint64>(announced, ClipboardReadLimits::defaultMaximumBytes));
-        receiveIncrementally(text, started);
-        return {Outcome::text, text.take()};
+        std::optional<Sink> sink =
+            makeSink(std::min<qint64>(announced, ClipboardReadLimits::defaultMaximumBytes));
+        receiveIncrementally([&sink](const char* piece, int size) { sink->append(piece, size); },
+                             started);
+        return sink;
     }
-    PieceDecoder text(encoding, length);
-    text.append(bytes, length);
-    return {Outcome::text, text.take()};
+    std::optional<Sink> sink = makeSink(length);
+    sink->append(bytes, length);
+    return sink;
 }
 
 // Asks the owner for `target`; nothing when it refuses.
@@ -138,9 +178,10 @@ X11SelectionTransfer::Property X11SelectionTransfer::takeProperty(qint64 room)
 }
 
 // The INCR protocol: each deletion of the property asks for the next piece,
-// and an empty piece ends the text. Each piece is decoded from the reply that
-// brought it.
-void X11SelectionTransfer::receiveIncrementally(PieceDecoder& text, Clock::time_point started)
+// and an empty piece ends the transfer. Each piece is handed on from the reply
+// that brought it.
+void X11SelectionTransfer::receiveIncrementally(const std::function<void(const char*, int)>& append,
+                                                Clock::time_point started)
 {
     m_waiting = Waiting::pieces;
     qint64 received = 0;
@@ -162,7 +203,7 @@ void X11SelectionTransfer::receiveIncrementally(PieceDecoder& text, Clock::time_
             m_waiting = Waiting::nothing;
             return;
         }
-        text.append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
+        append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
         received += length;
         const ClipboardReadLimits limits;
         deadline = std::min<Clock::time_point>(Clock::now() + limits.stallTimeout,

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <utility>
 
 class X11RequestorWindows;
 
@@ -28,7 +27,16 @@ struct X11ReadStopped
     } reason;
 };
 
-// One read of the clipboard's text, on a window lent by X11RequestorWindows
+// What one read found: the text, or the bytes of a picture still to decode.
+struct X11ReadResult
+{
+    X11ClipboardReader::Outcome outcome = X11ClipboardReader::Outcome::nothing;
+    QString text;
+    QByteArray imageType;
+    QByteArray imageBytes;
+};
+
+// One read of the clipboard's text or picture, on a window lent by X11RequestorWindows
 // and handed back (or retired, when the owner may still write to it) at the
 // end. Events that are not about this read go to `elsewhere` as they come, so
 // that the connection's other work goes on while the read waits.
@@ -48,8 +56,9 @@ public:
     X11SelectionTransfer(const X11SelectionTransfer&) = delete;
     X11SelectionTransfer& operator=(const X11SelectionTransfer&) = delete;
 
-    // Throws X11ReadStopped.
-    std::pair<X11ClipboardReader::Outcome, QString> run();
+    // Text when any text type is offered, else a picture of the best image
+    // type offered. Throws X11ReadStopped.
+    X11ReadResult run();
 
 private:
     using Property = XcbReply<xcb_get_property_reply_t>;
@@ -60,7 +69,13 @@ private:
     // Reads and deletes the window's property, which may hold at most
     // `room` bytes.
     Property takeProperty(qint64 room);
-    void receiveIncrementally(PieceDecoder& text, Clock::time_point started);
+    // Reads `target` into a Sink, which is made with the number of bytes the
+    // owner announced and is given each piece as it comes (see PieceDecoder);
+    // nothing when the owner refused.
+    template <typename Sink, typename MakeSink>
+    std::optional<Sink> receive(xcb_atom_t target, MakeSink makeSink);
+    void receiveIncrementally(const std::function<void(const char*, int)>& append,
+                              Clock::time_point started);
     XcbEvent waitFor(const std::function<bool(const xcb_generic_event_t*)>& wanted,
                      Clock::time_point deadline);
 

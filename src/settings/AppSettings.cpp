@@ -122,6 +122,7 @@ const QString fontSizeChoiceKey = QStringLiteral("fontSizeChoice");
 const QString accentColorChoiceKey = QStringLiteral("accentColorChoice");
 const QString pasteAfterChoosingKey = QStringLiteral("pasteAfterChoosing");
 const QString pasteKeysKey = QStringLiteral("pasteKeys");
+const QString recordImagesKey = QStringLiteral("recordImages");
 
 void printLine(const QString& line)
 {
@@ -170,6 +171,7 @@ AppSettings::AppSettings(std::unique_ptr<QSettings> defaults, LoginItemService& 
     m_pasteAfterChoosing = readBool(stored, pasteAfterChoosingKey, false);
     m_pasteKeys = fromRawValue<PasteKeys>(readString(stored, pasteKeysKey, QStringLiteral("ctrlV")))
                       .value_or(PasteKeys::ctrlV);
+    m_recordImages = readBool(stored, recordImagesKey, true);
 
     m_isLoading = false;
     syncLaunchAtLogin();
@@ -288,6 +290,12 @@ void AppSettings::setPasteKeys(PasteKeys value)
     Q_EMIT changed();
 }
 
+void AppSettings::setRecordImages(bool value)
+{
+    assign(m_recordImages, value, &AppSettings::recordImagesChanged);
+    Q_EMIT changed();
+}
+
 void AppSettings::persist()
 {
     if (m_isLoading) {
@@ -307,6 +315,7 @@ void AppSettings::persist()
     defaults.setValue(accentColorChoiceKey, rawValue(m_accentColorChoice));
     defaults.setValue(pasteAfterChoosingKey, m_pasteAfterChoosing);
     defaults.setValue(pasteKeysKey, rawValue(m_pasteKeys));
+    defaults.setValue(recordImagesKey, m_recordImages);
     defaults.sync();
 }
 

@@ -55,6 +55,7 @@ public:
     FontSizeChoice fontSizeChoice() const { return m_fontSizeChoice; }
     AccentColorChoice accentColorChoice() const { return m_accentColorChoice; }
     bool pasteAfterChoosing() const { return m_pasteAfterChoosing; }
+    bool recordImages() const { return m_recordImages; }
     PasteKeys pasteKeys() const { return m_pasteKeys; }
 
     // Every assignment notifies and persists, even when the value is unchanged.
@@ -70,6 +71,7 @@ public:
     void setFontSizeChoice(FontSizeChoice value);
     void setAccentColorChoice(AccentColorChoice value);
     void setPasteAfterChoosing(bool value);
+    void setRecordImages(bool value);
     void setPasteKeys(PasteKeys value);
 
     bool isDarkAppearance() const;
@@ -89,6 +91,7 @@ Q_SIGNALS:
     void fontSizeChoiceChanged(FontSizeChoice value);
     void accentColorChoiceChanged(AccentColorChoice value);
     void pasteAfterChoosingChanged(bool value);
+    void recordImagesChanged(bool value);
     void pasteKeysChanged(PasteKeys value);
 
 private:
@@ -115,5 +118,6 @@ private:
     FontSizeChoice m_fontSizeChoice = FontSizeChoice::medium;
     AccentColorChoice m_accentColorChoice = AccentColorChoice::yellow;
     bool m_pasteAfterChoosing = false;
+    bool m_recordImages = true;
     PasteKeys m_pasteKeys = PasteKeys::ctrlV;
 };

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/ClipboardItemRows.h"
 
+#include "storage/ClipboardImageRows.h"
 #include "storage/HistorySchema.h"
 #include "storage/SQLiteDatabase.h"
+
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -33,8 +37,10 @@ std::optional<ClipboardItem> item(const SQLiteRow& row)
         return std::nullopt;
     const std::optional<qint64> isSensitive = row.integer(isSensitiveColumn);
     const std::optional<qint64> isContentCut = row.integer(isContentCutColumn);
-    return ClipboardItem{*id, std::move(*content), row.doubleValue(createdAtColumn),
-                         isSensitive.value_or(0) != 0, isContentCut.value_or(0) != 0};
+    ClipboardItem item{*id, std::move(*content), row.doubleValue(createdAtColumn),
+                       isSensitive.value_or(0) != 0, isContentCut.value_or(0) != 0};
+    ClipboardImageRows::readInto(row, item);
+    return item;
 }
 
 QList<ClipboardItem> items(const QList<SQLiteRow>& rows)
@@ -51,12 +57,25 @@ QList<ClipboardItem> items(const QList<SQLiteRow>& rows)
 void replaceAll(SQLiteDatabase& database, const QList<ClipboardItem>& items)
 {
     HistorySchema::withIndexRebuiltAfter(database, [&] {
-        database.execute(QStringLiteral("DELETE FROM clipboard_items"));
-        database.executeUpdates(
-            QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
-                           "is_sensitive)\nVALUES (?, ?, ?, ?)"),
-            items.size(),
-            [&](qsizetype index, SQLiteParameters& row) { bind(items.at(index), row); });
+        ClipboardImageRows::withTriggerDroppedDuring(database, [&] {
+            database.execute(QStringLiteral("DELETE FROM clipboard_items"));
+            database.executeUpdates(
+                QStringLiteral("INSERT OR IGNORE INTO clipboard_items (id, content, created_at, "
+                               "is_sensitive)\nVALUES (?, ?, ?, ?)"),
+                items.size(),
+                [&](qsizetype index, SQLiteParameters& row) { bind(items.at(index), row); });
+            if (std::none_of(items.begin(), items.end(),
+                             [](const ClipboardItem& item) { return item.isImage(); }))
+                return;
+            // The picture goes with the item that was kept of a repeated id.
+            QSet<QUuid> written;
+            for (const ClipboardItem& item : items) {
+                if (written.contains(item.id))
+                    continue;
+                written.insert(item.id);
+                ClipboardImageRows::insert(database, item);
+            }
+        });
     });
 }
 

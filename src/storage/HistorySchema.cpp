@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/HistorySchema.h"
 
+#include "storage/ClipboardImageRows.h"
 #include "storage/SQLiteDatabase.h"
 #include "storage/SQLiteTransaction.h"
 #include "storage/SQLiteValue.h"
@@ -98,6 +99,7 @@ void create(SQLiteDatabase& database)
     if (hadTable && !hadIndex)
         database.execute(QStringLiteral(
             "INSERT INTO clipboard_items_fts(clipboard_items_fts) VALUES ('rebuild')"));
+    ClipboardImageRows::create(database);
     transaction.commit();
 }
 

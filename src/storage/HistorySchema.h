@@ -5,12 +5,14 @@
 
 class SQLiteDatabase;
 
-// The tables, index and full-text triggers of the history database.
+// The tables, index and full-text triggers of the history database, and the
+// pictures' table beside them (ClipboardImageRows).
 namespace HistorySchema {
 
 // Creates whatever is missing in one transaction, upgrading older layouts: a
 // table without the sensitivity column gains it, and a table older than the
-// full-text index has the index filled.
+// full-text index has the index filled. Pictures left without their item are
+// deleted.
 void create(SQLiteDatabase& database);
 
 // Runs `fill` with the full-text triggers out of the way, then rebuilds the

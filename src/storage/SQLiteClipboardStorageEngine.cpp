@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/SQLiteClipboardStorageEngine.h"
 
+#include "storage/ClipboardImageRows.h"
 #include "storage/ClipboardItemRows.h"
 #include "storage/HistorySchema.h"
 #include "storage/LegacyHistoryMigration.h"
@@ -19,25 +20,40 @@
 
 namespace {
 
-const QString selectColumns = QStringLiteral("SELECT id, content, created_at, is_sensitive\n"
-                                             "FROM clipboard_items\n");
+// The whole text and the picture without its bytes (or with them, for
+// `withImageBytes`), of every item.
+QString selectColumns(bool withImageBytes = false)
+{
+    return QStringLiteral("SELECT id, content, created_at, is_sensitive") +
+           (withImageBytes ? ClipboardImageRows::wholeColumns()
+                           : ClipboardImageRows::listedColumns()) +
+           QStringLiteral("FROM clipboard_items\n") + ClipboardImageRows::join();
+}
 
 // The columns of items as lists show them (ClipboardItem::shownPart()), with
 // shownLength() as the first parameter; later plain "?" marks number on from
 // it. substr() counts characters as shownPart() does. Comparing the cut with
 // the whole text, rather than counting with length(), stays right for a text
 // that holds a NUL character, where length() stops.
-const QString shownColumns = QStringLiteral("SELECT id, substr(content, 1, ?1) AS content,\n"
-                                            "substr(content, 1, ?1) <> content AS is_content_cut,\n"
-                                            "created_at, is_sensitive\n"
-                                            "FROM clipboard_items\n");
+QString shownColumns()
+{
+    return QStringLiteral("SELECT id, substr(content, 1, ?1) AS content,\n"
+                          "substr(content, 1, ?1) <> content AS is_content_cut,\n"
+                          "created_at, is_sensitive") +
+           ClipboardImageRows::listedColumns() + QStringLiteral("FROM clipboard_items\n") +
+           ClipboardImageRows::join();
+}
 
 // The columns of the items read with the start of their text alone; a row
 // whose content is not text is no item, as in ClipboardItemRows.
-const QString startColumns = QStringLiteral("SELECT rowid AS row_number, id, created_at, "
-                                            "is_sensitive,\n"
-                                            "typeof(content) = 'text' AS has_text\n"
-                                            "FROM clipboard_items\n");
+QString startColumns()
+{
+    return QStringLiteral("SELECT clipboard_items.rowid AS row_number, id, created_at, "
+                          "is_sensitive,\n"
+                          "typeof(content) = 'text' AS has_text") +
+           ClipboardImageRows::listedColumns() + QStringLiteral("FROM clipboard_items\n") +
+           ClipboardImageRows::join();
+}
 
 SQLiteValue shownLength()
 {
@@ -130,10 +146,26 @@ SQLiteClipboardStorageEngine::SQLiteClipboardStorageEngine(const QString& databa
 
 void SQLiteClipboardStorageEngine::insert(const ClipboardItem& item)
 {
-    m_db.executeUpdates(
-        QStringLiteral("INSERT OR REPLACE INTO clipboard_items (id, content, "
-                       "created_at, is_sensitive)\nVALUES (?, ?, ?, ?)"),
-        1, [&](qsizetype, SQLiteParameters& row) { ClipboardItemRows::bind(item, row); });
+    const auto insertItem = [&] {
+        m_db.executeUpdates(
+            QStringLiteral("INSERT OR REPLACE INTO clipboard_items (id, content, "
+                           "created_at, is_sensitive)\nVALUES (?, ?, ?, ?)"),
+            1, [&](qsizetype, SQLiteParameters& row) { ClipboardItemRows::bind(item, row); });
+    };
+    if (!item.isImage()) {
+        insertItem();
+        return;
+    }
+    // Never an image item without its picture, nor a picture without its item.
+    SQLiteTransaction transaction(m_db);
+    insertItem();
+    ClipboardImageRows::insert(m_db, item);
+    transaction.commit();
+}
+
+std::optional<ClipboardImage> SQLiteClipboardStorageEngine::loadImage(const QUuid& id)
+{
+    return ClipboardImageRows::load(m_db, id);
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadRecentItems(int limit)
@@ -170,20 +202,20 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItems(const QDateTime& da
     if (!range)
         return {};
     return executeItemQuery(
-        shownColumns + QStringLiteral("WHERE created_at >= ? AND created_at < ?\n"
-                                      "ORDER BY created_at DESC"),
+        shownColumns() + QStringLiteral("WHERE created_at >= ? AND created_at < ?\n"
+                                        "ORDER BY created_at DESC"),
         QList<SQLiteValue>{shownLength()} + rangeParameters(range->first, range->second));
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadAllItems()
 {
-    return executeItemQuery(selectColumns + QStringLiteral("ORDER BY created_at DESC"), {});
+    return executeItemQuery(selectColumns() + QStringLiteral("ORDER BY created_at DESC"), {});
 }
 
 void SQLiteClipboardStorageEngine::visitAllItems(
     const std::function<void(const ClipboardItem&)>& visit)
 {
-    m_db.visitRows(selectColumns + QStringLiteral("ORDER BY created_at DESC"), {},
+    m_db.visitRows(selectColumns(true) + QStringLiteral("ORDER BY created_at DESC"), {},
                    [&](const SQLiteRow& row) {
                        if (const std::optional<ClipboardItem> item = ClipboardItemRows::item(row))
                            visit(*item);
@@ -305,16 +337,18 @@ SQLiteClipboardStorageEngine::executeStartQuery(const QString& clauses,
     SQLiteTextStartReader starts(m_db, "clipboard_items", "content",
                                  ClipboardItem::shownContentLength);
     QList<ClipboardItem> items;
-    m_db.visitRows(startColumns + clauses, params, [&](const SQLiteRow& row) {
+    m_db.visitRows(startColumns() + clauses, params, [&](const SQLiteRow& row) {
         const std::optional<QString> idText = row.text(QStringLiteral("id"));
         const std::optional<QUuid> id = idText ? ClipboardItem::idFromText(*idText) : std::nullopt;
         if (!id || row.integer(QStringLiteral("has_text")).value_or(0) == 0)
             return;
         SQLiteTextStartReader::Start start =
             starts.read(row.integer(QStringLiteral("row_number")).value_or(0));
-        items.append(ClipboardItem{
+        ClipboardItem item{
             *id, std::move(start.text), row.doubleValue(QStringLiteral("created_at")),
-            row.integer(QStringLiteral("is_sensitive")).value_or(0) != 0, start.isCut});
+            row.integer(QStringLiteral("is_sensitive")).value_or(0) != 0, start.isCut};
+        ClipboardImageRows::readInto(row, item);
+        items.append(std::move(item));
     });
     return items;
 }

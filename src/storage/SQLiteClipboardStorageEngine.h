@@ -34,6 +34,7 @@ public:
     QList<ClipboardItem> loadItemsFrom(double createdAt, const QSet<QUuid>& held,
                                        int limit) override;
     std::optional<QString> loadContent(const QUuid& id) override;
+    std::optional<ClipboardImage> loadImage(const QUuid& id) override;
     void releaseMemory() override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
     QList<ClipboardItem> loadAllItems() override;

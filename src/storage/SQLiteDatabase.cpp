@@ -32,6 +32,12 @@ std::optional<SQLiteColumnValue> columnValue(sqlite3_stmt* statement, int index)
         return SQLiteColumnValue(sqlite3_column_double(statement, index));
     case SQLITE_TEXT:
         return SQLiteColumnValue(columnText(statement, index));
+    case SQLITE_BLOB: {
+        // An empty blob reads as a null pointer.
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, index));
+        return SQLiteColumnValue(
+            QByteArray(bytes, bytes ? sqlite3_column_bytes(statement, index) : 0));
+    }
     default:
         return std::nullopt;
     }
@@ -42,9 +48,9 @@ std::optional<SQLiteColumnValue> columnValue(sqlite3_stmt* statement, int index)
 void SQLiteParameters::addText(QByteArray utf8)
 {
     if (!m_failedAt)
-        m_texts.append(std::move(utf8));
+        m_kept.append(std::move(utf8));
     bind([&] {
-        const QByteArray& kept = m_texts.last();
+        const QByteArray& kept = m_kept.last();
         return sqlite3_bind_text64(m_statement, m_count + 1, kept.constData(),
                                    sqlite3_uint64(kept.size()), SQLITE_STATIC, SQLITE_UTF8);
     });
@@ -60,9 +66,21 @@ void SQLiteParameters::addInteger(qint64 value)
     bind([&] { return sqlite3_bind_int64(m_statement, m_count + 1, value); });
 }
 
+void SQLiteParameters::addBlob(QByteArray bytes)
+{
+    if (!m_failedAt)
+        m_kept.append(std::move(bytes));
+    bind([&] {
+        const QByteArray& kept = m_kept.last();
+        // A null pointer would bind NULL, not an empty blob.
+        return sqlite3_bind_blob64(m_statement, m_count + 1, kept.isEmpty() ? "" : kept.constData(),
+                                   sqlite3_uint64(kept.size()), SQLITE_STATIC);
+    });
+}
+
 void SQLiteParameters::clear()
 {
-    m_texts.clear();
+    m_kept.clear();
     m_count = 0;
 }
 
@@ -246,6 +264,10 @@ void SQLiteDatabase::bindParameters(const QList<SQLiteValue>& params, sqlite3_st
                     return sqlite3_bind_int64(statement, position, value);
                 } else if constexpr (std::is_same_v<T, double>) {
                     return sqlite3_bind_double(statement, position, value);
+                } else if constexpr (std::is_same_v<T, QByteArray>) {
+                    return sqlite3_bind_blob64(statement, position,
+                                               value.isEmpty() ? "" : value.constData(),
+                                               sqlite3_uint64(value.size()), sqliteTransient);
                 } else {
                     return sqlite3_bind_null(statement, position);
                 }

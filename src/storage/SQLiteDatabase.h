@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 
 // The parameters of one run of a statement that SQLiteDatabase::executeUpdates()
 // repeats, bound in order from the first. A text is kept here until the run
-// is over, so SQLite reads it where it is instead of copying it.
+// or blob is over, so SQLite reads it where it is instead of copying it.
 class SQLiteParameters
 {
 public:
@@ -25,6 +25,7 @@ public:
     void addText(const QString& text) { addText(text.toUtf8()); }
     void addReal(double value);
     void addInteger(qint64 value);
+    void addBlob(QByteArray bytes);
 
 private:
     friend class SQLiteDatabase;
@@ -35,7 +36,7 @@ private:
     void bind(const std::function<int()>& call);
 
     sqlite3_stmt* m_statement;
-    QVarLengthArray<QByteArray, 4> m_texts;
+    QVarLengthArray<QByteArray, 4> m_kept;
     int m_count = 0;
     // The 0-based position of the first parameter SQLite refused, if any.
     std::optional<int> m_failedAt;

@@ -37,6 +37,11 @@ std::optional<qint64> SQLiteRow::integer(const QString& name) const
     return get<qint64>(name);
 }
 
+std::optional<QByteArray> SQLiteRow::blob(const QString& name) const
+{
+    return get<QByteArray>(name);
+}
+
 const std::optional<SQLiteColumnValue>* SQLiteRow::find(const QString& name) const
 {
     for (const Column& column : m_columns) {

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
 #include <utility>
 #include <variant>
 
-// A value read from a result column: integer, double or text. SQL NULL and
-// blobs have no value.
-using SQLiteColumnValue = std::variant<qint64, double, QString>;
+// A value read from a result column: integer, double, text or blob. SQL NULL
+// has no value.
+using SQLiteColumnValue = std::variant<qint64, double, QString, QByteArray>;
 
 // One result row: column name to optional value. A row holds a handful of
 // columns, so a flat list searched in order beats a hash table here.
@@ -22,12 +23,13 @@ public:
     void set(const QString& name, std::optional<SQLiteColumnValue> value);
 
     bool contains(const QString& name) const { return find(name) != nullptr; }
-    // The value of a column, or nothing when it is absent, NULL or a blob.
+    // The value of a column, or nothing when it is absent or NULL.
     std::optional<SQLiteColumnValue> value(const QString& name) const;
     // The float itself, an integer converted to float, otherwise 0.
     double doubleValue(const QString& name) const;
     std::optional<QString> text(const QString& name) const;
     std::optional<qint64> integer(const QString& name) const;
+    std::optional<QByteArray> blob(const QString& name) const;
 
     const QList<Column>& columns() const { return m_columns; }
 

@@ -261,8 +261,9 @@ void TestClipboardStore::clipboardOutlivesItsOwner_data()
         << LastCopy::repeatWithinWindow << text("kept") << QStringList{"kept"};
     QTest::newRow("secret is never served")
         << LastCopy::secretAfterText << none << QStringList{"kept"};
-    QTest::newRow("image is not replaced by older text")
-        << LastCopy::imageAfterText << none << QStringList{"kept"};
+    QTest::newRow("image is recorded, then neither served nor replaced by older text")
+        << LastCopy::imageAfterText << none
+        << QStringList{"kept", QStringLiteral("Image 2 \u00D7 1 (PNG)")};
     QTest::newRow("text over the largest item is not served")
         << LastCopy::overLargestItemAfterText << none << QStringList{"kept"};
     QTest::newRow("paused capture takes nothing over")
@@ -295,7 +296,8 @@ void TestClipboardStore::clipboardOutlivesItsOwner()
         fixture.store().pollClipboard();
         break;
     case LastCopy::imageAfterText:
-        pasteboard.copyNonTextFromOtherApp();
+        pasteboard.copyImageFromOtherApp(
+            ClipboardImage{QStringLiteral("image/png"), 2, 1, QByteArrayLiteral("png"), {}, {}});
         fixture.store().pollClipboard();
         break;
     case LastCopy::overLargestItemAfterText:

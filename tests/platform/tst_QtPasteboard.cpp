@@ -1,12 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtPasteboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTest>
 #include <memory>
+
+namespace {
+
+QByteArray encoded(int width, int height, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
 
 // Offscreen Qt keeps an in-process clipboard: "another application" is the
 // test writing to QClipboard directly.
@@ -146,6 +163,100 @@ private Q_SLOTS:
     }
 
     void nullDataIsNotText() { QVERIFY(!QtPasteboard::recordableText(nullptr).has_value()); }
+
+    void recordableImage_data()
+    {
+        QTest::addColumn<QVariantMap>("formats");
+        QTest::addColumn<QString>("expectedType");
+        QTest::addColumn<QSize>("expectedSize");
+
+        const QByteArray png = encoded(40, 30, "PNG");
+        const QByteArray jpeg = encoded(20, 10, "JPG");
+        QTest::newRow("PNG") << QVariantMap{{"image/png", png}} << "image/png" << QSize(40, 30);
+        QTest::newRow("PNG before JPEG") << QVariantMap{{"image/jpeg", jpeg}, {"image/png", png}}
+                                         << "image/png" << QSize(40, 30);
+        QTest::newRow("JPEG without PNG")
+            << QVariantMap{{"image/jpeg", jpeg}} << "image/jpeg" << QSize(20, 10);
+        QTest::newRow("text wins")
+            << QVariantMap{{"image/png", png}, {"text/plain", QByteArray("caption")}} << ""
+            << QSize();
+        QTest::newRow("password marked secret")
+            << QVariantMap{{"image/png", png}, {"x-kde-passwordManagerHint", QByteArray("secret")}}
+            << "" << QSize();
+        QTest::newRow("unreadable bytes")
+            << QVariantMap{{"image/png", QByteArray("\x89PNG garbage")}} << "" << QSize();
+        QTest::newRow("files only")
+            << QVariantMap{{"text/uri-list", QByteArray("file:///tmp/a.png\r\n")}} << "" << QSize();
+    }
+
+    void recordableImage()
+    {
+        QFETCH(QVariantMap, formats);
+        QFETCH(QString, expectedType);
+        QFETCH(QSize, expectedSize);
+
+        QMimeData data;
+        for (auto it = formats.cbegin(); it != formats.cend(); ++it) {
+            data.setData(it.key(), it.value().toByteArray());
+        }
+        const std::optional<ClipboardImage> image = QtPasteboard::recordableImage(&data);
+        QCOMPARE(image.has_value(), !expectedType.isEmpty());
+        if (image) {
+            QCOMPARE(image->mimeType, expectedType);
+            QCOMPARE(QSize(image->width, image->height), expectedSize);
+            QCOMPARE(image->data, formats.value(expectedType).toByteArray());
+        }
+    }
+
+    void pictureFromAnotherAppIsReadAsAnImage()
+    {
+        QtPasteboard pasteboard(clipboard());
+        const QByteArray png = encoded(40, 30, "PNG");
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), png);
+        clipboard()->setMimeData(data);
+
+        QCOMPARE(pasteboard.changeCount(), 1);
+        QCOMPARE(pasteboard.text(), std::nullopt);
+        QVERIFY(pasteboard.image());
+        QCOMPARE(pasteboard.image()->data, png);
+    }
+
+    void imageWriteOffersItsTypeAndPngAndCountsOnce_data()
+    {
+        QTest::addColumn<QString>("mimeType");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("offered");
+
+        QTest::newRow("PNG") << "image/png" << encoded(24, 12, "PNG") << QStringList{"image/png"};
+        QTest::newRow("JPEG") << "image/jpeg" << encoded(24, 12, "JPG")
+                              << QStringList{"image/jpeg", "image/png"};
+    }
+
+    void imageWriteOffersItsTypeAndPngAndCountsOnce()
+    {
+        QFETCH(QString, mimeType);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, offered);
+
+        QtPasteboard pasteboard(clipboard());
+        copyFromOtherApp(QStringLiteral("before"));
+        ClipboardImage image;
+        image.mimeType = mimeType;
+        image.width = 24;
+        image.height = 12;
+        image.data = bytes;
+        pasteboard.clearAndWriteImage(image);
+        QCOMPARE(pasteboard.changeCount(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(pasteboard.changeCount(), 2);
+
+        const QMimeData* data = clipboard()->mimeData();
+        QCOMPARE(data->formats(), offered);
+        QCOMPARE(data->data(mimeType), bytes);
+        QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").size(),
+                 QSize(24, 12));
+    }
 
     void secretOnTheClipboardIsNotOffered()
     {

@@ -91,6 +91,7 @@ QMap<QString, QString> snapshot(const AppSettings& s)
         {QStringLiteral("accentColorChoice"), rawValue(s.accentColorChoice())},
         {QStringLiteral("pasteAfterChoosing"), text(s.pasteAfterChoosing())},
         {QStringLiteral("pasteKeys"), rawValue(s.pasteKeys())},
+        {QStringLiteral("recordImages"), text(s.recordImages())},
     };
 }
 
@@ -110,6 +111,7 @@ const QMap<QString, QString>& freshInstallValues()
         {QStringLiteral("accentColorChoice"), QStringLiteral("yellow")},
         {QStringLiteral("pasteAfterChoosing"), QStringLiteral("false")},
         {QStringLiteral("pasteKeys"), QStringLiteral("ctrlV")},
+        {QStringLiteral("recordImages"), QStringLiteral("true")},
     };
     return values;
 }
@@ -177,6 +179,10 @@ const QMap<QString, Assignment>& assignments()
          [](AppSettings& s) {
              s.setPasteKeys(PasteKeys::ctrlShiftV);
          }},
+        {QStringLiteral("recordImages"),
+         [](AppSettings& s) {
+             s.setRecordImages(false);
+         }},
     };
     return all;
 }
@@ -193,8 +199,8 @@ private Q_SLOTS:
     void loadsStoredText();
     void loadsValuesSetInThisProcess_data();
     void loadsValuesSetInThisProcess();
-    void everyAssignmentRewritesAllTenKeys_data();
-    void everyAssignmentRewritesAllTenKeys();
+    void everyAssignmentRewritesAllKeys_data();
+    void everyAssignmentRewritesAllKeys();
     void normalisedValuesAreWrittenAtTheNextChange();
     void assignmentAnnouncesStoresPublishesPersistsInOrder();
     void launchAtLoginIsSyncedBeforeTheChangeCompletes();
@@ -292,6 +298,10 @@ void TestAppSettings::loadsStoredText_data()
                                                << "true" << false << "true";
     QTest::newRow("paste after choosing as 1") << "pasteAfterChoosing"
                                                << "1" << false << "false";
+    QTest::newRow("record images false") << "recordImages"
+                                         << "false" << false << "false";
+    QTest::newRow("record images as 0") << "recordImages"
+                                        << "0" << false << "true";
     QTest::newRow("paste keys shift insert") << "pasteKeys"
                                              << "shiftInsert" << false << "shiftInsert";
     QTest::newRow("paste keys ctrl shift v") << "pasteKeys"
@@ -339,6 +349,8 @@ void TestAppSettings::loadsValuesSetInThisProcess_data()
     QTest::newRow("string") << "accentColorChoice" << QVariant(QStringLiteral("red")) << "red";
     QTest::newRow("bool for paste after choosing")
         << "pasteAfterChoosing" << QVariant(true) << "true";
+    QTest::newRow("bool for record images") << "recordImages" << QVariant(false) << "false";
+    QTest::newRow("int for record images") << "recordImages" << QVariant(0) << "true";
     QTest::newRow("int for paste keys") << "pasteKeys" << QVariant(1) << "ctrlV";
     QTest::newRow("one-item list for a string")
         << "fontSizeChoice" << QVariant(QStringList{QStringLiteral("large")}) << "medium";
@@ -362,7 +374,7 @@ void TestAppSettings::loadsValuesSetInThisProcess()
     QCOMPARE(snapshot(*settings), expectedValues);
 }
 
-void TestAppSettings::everyAssignmentRewritesAllTenKeys_data()
+void TestAppSettings::everyAssignmentRewritesAllKeys_data()
 {
     QTest::addColumn<QString>("assignment");
     for (const QString& name : assignments().keys()) {
@@ -370,7 +382,7 @@ void TestAppSettings::everyAssignmentRewritesAllTenKeys_data()
     }
 }
 
-void TestAppSettings::everyAssignmentRewritesAllTenKeys()
+void TestAppSettings::everyAssignmentRewritesAllKeys()
 {
     QFETCH(QString, assignment);
 

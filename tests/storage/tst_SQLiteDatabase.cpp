@@ -135,6 +135,8 @@ void TestSQLiteDatabase::bindsEachValueKind_data()
     QTest::newRow("integer") << SQLiteValue::integer(Q_INT64_C(9007199254740993)) << "integer";
     QTest::newRow("double") << SQLiteValue::real(0.1) << "real";
     QTest::newRow("null") << SQLiteValue::null() << "null";
+    QTest::newRow("blob") << SQLiteValue::blob(QByteArray("\x89PNG\0\xff", 6)) << "blob";
+    QTest::newRow("empty blob") << SQLiteValue::blob(QByteArray()) << "blob";
 }
 
 void TestSQLiteDatabase::bindsEachValueKind()
@@ -158,6 +160,8 @@ void TestSQLiteDatabase::bindsEachValueKind()
         QCOMPARE(std::get<QString>(*read), *text);
     else if (const qint64* integer = std::get_if<qint64>(&bound))
         QCOMPARE(std::get<qint64>(*read), *integer);
+    else if (const QByteArray* bytes = std::get_if<QByteArray>(&bound))
+        QCOMPARE(std::get<QByteArray>(*read), *bytes);
     else
         QCOMPARE(std::get<double>(*read), std::get<double>(bound));
 }
@@ -173,7 +177,7 @@ void TestSQLiteDatabase::readsEachColumnKind_data()
     QTest::newRow("float") << "r" << true << 2.5;
     QTest::newRow("numeric text") << "t" << true << 0.0;
     QTest::newRow("null") << "n" << false << 0.0;
-    QTest::newRow("blob") << "b" << false << 0.0;
+    QTest::newRow("blob") << "b" << true << 0.0;
 }
 
 void TestSQLiteDatabase::readsEachColumnKind()

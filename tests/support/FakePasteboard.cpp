@@ -5,6 +5,21 @@ void FakePasteboard::clearAndWriteText(const QString& text)
 {
     ++m_changeCount;
     m_text = text;
+    m_image.reset();
+    ++m_writesByApp;
+}
+
+std::optional<ClipboardImage> FakePasteboard::image() const
+{
+    ++m_imageReads;
+    return m_text ? std::nullopt : m_image;
+}
+
+void FakePasteboard::clearAndWriteImage(const ClipboardImage& image)
+{
+    ++m_changeCount;
+    m_text.reset();
+    m_image = image;
     ++m_writesByApp;
 }
 
@@ -12,6 +27,7 @@ void FakePasteboard::copyTextFromOtherApp(const QString& text)
 {
     ++m_changeCount;
     m_text = text;
+    m_image.reset();
     otherAppChanged();
 }
 
@@ -19,6 +35,15 @@ void FakePasteboard::copyNonTextFromOtherApp()
 {
     ++m_changeCount;
     m_text.reset();
+    m_image.reset();
+    otherAppChanged();
+}
+
+void FakePasteboard::copyImageFromOtherApp(const ClipboardImage& image)
+{
+    ++m_changeCount;
+    m_text.reset();
+    m_image = image;
     otherAppChanged();
 }
 
@@ -26,6 +51,7 @@ void FakePasteboard::copySecretFromOtherApp(const QString&)
 {
     ++m_changeCount;
     m_text.reset();
+    m_image.reset();
     otherAppChanged();
 }
 
@@ -49,8 +75,10 @@ void FakePasteboard::ownerLeaves()
     const int writesBefore = m_writesByApp;
     if (m_abandonListener)
         m_abandonListener();
-    if (m_writesByApp == writesBefore)
+    if (m_writesByApp == writesBefore) {
         m_text.reset();
+        m_image.reset();
+    }
 }
 
 void FakePasteboard::otherAppChanged()

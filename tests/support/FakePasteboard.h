@@ -16,6 +16,10 @@ public:
     std::optional<QString> text() const override { return m_text; }
     // Counts as a write of ours: raises the change count and writesByApp().
     void clearAndWriteText(const QString& text) override;
+    // The picture when no text is offered; counts how often it was read.
+    std::optional<ClipboardImage> image() const override;
+    // Counts as a write of ours, as clearAndWriteText() does.
+    void clearAndWriteImage(const ClipboardImage& image) override;
     // Answers whether notifications were enabled before the store was built.
     bool setChangeListener(std::function<void()> listener) override;
     bool setAbandonListener(std::function<void()> listener) override;
@@ -28,6 +32,8 @@ public:
     void copyTextFromOtherApp(const QString& text);
     // Another application copied an image, files or other non-text data.
     void copyNonTextFromOtherApp();
+    // Another application copied a picture and no text.
+    void copyImageFromOtherApp(const ClipboardImage& image);
     // A password manager copied text marked secret: the wrapper never hands it out.
     void copySecretFromOtherApp(const QString& text);
 
@@ -37,10 +43,14 @@ public:
 
     // How many times clearAndWriteText() ran.
     int writesByApp() const { return m_writesByApp; }
+    // How many times image() was asked.
+    int imageReads() const { return m_imageReads; }
 
 private:
     long long m_changeCount = 1;
     std::optional<QString> m_text;
+    std::optional<ClipboardImage> m_image;
+    mutable int m_imageReads = 0;
     int m_writesByApp = 0;
     bool m_notifies = false;
     std::function<void()> m_changeListener;

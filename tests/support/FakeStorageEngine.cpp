@@ -44,6 +44,8 @@ const char* operationName(FakeStorageEngine::Operation operation)
         return "loadItemsFrom";
     case Operation::loadContent:
         return "loadContent";
+    case Operation::loadImage:
+        return "loadImage";
     case Operation::loadItems:
         return "loadItems";
     case Operation::loadAllItems:
@@ -152,6 +154,16 @@ std::optional<QString> FakeStorageEngine::loadContent(const QUuid& id)
     return std::nullopt;
 }
 
+std::optional<ClipboardImage> FakeStorageEngine::loadImage(const QUuid& id)
+{
+    enter(Operation::loadImage);
+    for (const ClipboardItem& item : std::as_const(m_rows)) {
+        if (item.id == id && item.isImage())
+            return item.image;
+    }
+    return std::nullopt;
+}
+
 QList<ClipboardItem> FakeStorageEngine::loadItems(const QDateTime& date)
 {
     enter(Operation::loadItems);
@@ -168,7 +180,10 @@ QList<ClipboardItem> FakeStorageEngine::loadItems(const QDateTime& date)
 QList<ClipboardItem> FakeStorageEngine::loadAllItems()
 {
     enter(Operation::loadAllItems);
-    return newestFirst();
+    QList<ClipboardItem> items = newestFirst();
+    for (ClipboardItem& item : items)
+        item.image.data = QByteArray();
+    return items;
 }
 
 void FakeStorageEngine::deleteItems(const QSet<QUuid>& ids)

@@ -23,6 +23,7 @@ public:
         loadRecentItems,
         loadItemsFrom,
         loadContent,
+        loadImage,
         loadItems,
         loadAllItems,
         deleteItems,
@@ -46,6 +47,7 @@ public:
     QList<ClipboardItem> loadItemsFrom(double createdAt, const QSet<QUuid>& held,
                                        int limit) override;
     std::optional<QString> loadContent(const QUuid& id) override;
+    std::optional<ClipboardImage> loadImage(const QUuid& id) override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
     QList<ClipboardItem> loadAllItems() override;
     void deleteItems(const QSet<QUuid>& ids) override;

@@ -4,6 +4,7 @@
 #include "settings/AppSettings.h"
 #include "ui/settings/ConfirmationPrompter.h"
 #include "ui/settings/SettingsBinding.h"
+#include "ui/settings/ToggleSwitch.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +55,11 @@ DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& 
     addRow(tr("Largest Item"), largestItem);
     addHelpText(tr("Copies larger than this are not recorded."));
 
+    auto* recordImages = new ToggleSwitch;
+    recordImages->setObjectName(QStringLiteral("recordImagesToggle"));
+    addRow(tr("Record Images"), recordImages);
+    addHelpText(tr("Pictures such as screenshots are recorded when a copy holds no text."));
+
     bindPicker(captureMode, settings, &AppSettings::captureMode, &AppSettings::setCaptureMode,
                &AppSettings::captureModeChanged);
     bindPicker(suppressionWindow, settings, &AppSettings::duplicateSuppressionWindow,
@@ -63,6 +69,8 @@ DataBoardSection::DataBoardSection(AppSettings& settings, ConfirmationPrompter& 
                &AppSettings::setPreviewLineCount, &AppSettings::previewLineCountChanged);
     bindPicker(largestItem, settings, &AppSettings::maximumItemSize,
                &AppSettings::setMaximumItemSize, &AppSettings::maximumItemSizeChanged);
+    bindToggle(recordImages, settings, &AppSettings::recordImages, &AppSettings::setRecordImages,
+               &AppSettings::recordImagesChanged);
 
     showCaptureModeRows();
     connect(&m_settings, &AppSettings::captureModeChanged, this,

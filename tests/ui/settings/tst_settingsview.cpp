@@ -45,6 +45,8 @@ QString currentValue(const AppSettings& settings, const QString& key)
         return QString::number(rawValue(settings.previewLineCount()));
     if (key == u"maximumItemSizeMegabytes")
         return QString::number(rawValue(settings.maximumItemSize()));
+    if (key == u"recordImages")
+        return text(settings.recordImages());
     if (key == u"themeMode")
         return rawValue(settings.themeMode());
     if (key == u"fontSizeChoice")
@@ -167,6 +169,10 @@ void TestSettingsView::eachControlChangesItsSettingAndTheFile_data()
                                   << "10 MB"
                                   << "maximumItemSizeMegabytes"
                                   << "10";
+    QTest::newRow("record images") << "recordImagesToggle"
+                                   << ""
+                                   << "recordImages"
+                                   << "false";
     QTest::newRow("theme") << "themeModePicker"
                            << "Aurora Ember Dark"
                            << "themeMode"

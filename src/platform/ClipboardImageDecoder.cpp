@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/ClipboardImageDecoder.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <array>
+
+namespace {
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        return {};
+    }
+    return png;
+}
+
+// A reader of `bytes` whose content decides the format: an owner may name the
+// type wrongly (a PNG offered as image/jpeg), and the picture is still one.
+struct BufferReader
+{
+    BufferReader(const QByteArray& mimeType, const QByteArray& bytes) : buffer(&data)
+    {
+        data = bytes;
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(mimeType);
+        if (!formats.isEmpty()) {
+            reader.setFormat(formats.front());
+        }
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(true);
+    }
+
+    QByteArray data;
+    QBuffer buffer;
+    QImageReader reader;
+};
+
+} // namespace
+
+const QByteArray& ClipboardImageDecoder::pngMimeType()
+{
+    static const QByteArray type = QByteArrayLiteral("image/png");
+    return type;
+}
+
+const QList<QByteArray>& ClipboardImageDecoder::readableMimeTypes()
+{
+    static const QList<QByteArray> types = [] {
+        // Lossless and widespread first; an owner offering several types of
+        // one picture gives the least altered one under these names.
+        constexpr std::array preferred{"image/png",  "image/webp", "image/jpeg",
+                                       "image/tiff", "image/gif",  "image/bmp"};
+        const QList<QByteArray> supported = QImageReader::supportedMimeTypes();
+        QList<QByteArray> ordered;
+        for (const char* type : preferred) {
+            if (supported.contains(type)) {
+                ordered.append(type);
+            }
+        }
+        for (const QByteArray& type : supported) {
+            // Vector drawings have no size of their own in pixels: they are
+            // not the screenshots and photos this reads.
+            if (type.startsWith("image/") && !type.contains("svg") && !ordered.contains(type)) {
+                ordered.append(type);
+            }
+        }
+        return ordered;
+    }();
+    return types;
+}
+
+QByteArray ClipboardImageDecoder::preferredMimeType(const QList<QByteArray>& offered)
+{
+    for (const QByteArray& type : readableMimeTypes()) {
+        if (offered.contains(type)) {
+            return type;
+        }
+    }
+    return {};
+}
+
+std::optional<ClipboardImage> ClipboardImageDecoder::decode(const QByteArray& mimeType,
+                                                            const QByteArray& bytes)
+{
+    BufferReader source(mimeType, bytes);
+    QImageReader& reader = source.reader;
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) {
+        return std::nullopt;
+    }
+    // Asked of the reader rather than scaled afterwards: a JPEG is then
+    // decoded at a fraction of its size, never whole.
+    const QSize edge(ClipboardImage::thumbnailEdge, ClipboardImage::thumbnailEdge);
+    const QSize thumbnailSize =
+        size.boundedTo(edge) == size ? size : size.scaled(edge, Qt::KeepAspectRatio);
+    reader.setScaledSize(thumbnailSize.expandedTo(QSize(1, 1)));
+    const QImage thumbnail = reader.read();
+    if (thumbnail.isNull()) {
+        return std::nullopt;
+    }
+    ClipboardImage image;
+    image.mimeType = QString::fromLatin1(mimeType);
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    image.width = turned ? size.height() : size.width();
+    image.height = turned ? size.width() : size.height();
+    image.data = bytes;
+    image.thumbnail = encodePng(thumbnail);
+    return image;
+}
+
+QByteArray ClipboardImageDecoder::toPng(const ClipboardImage& image)
+{
+    // Turned as its orientation tag says: PNG readers do not look for one.
+    BufferReader source(image.mimeType.toLatin1(), image.data);
+    return encodePng(source.reader.read());
+}
