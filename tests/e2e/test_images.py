@@ -23,8 +23,9 @@ HINT = "x-kde-passwordManagerHint"
 GREEN = (30, 160, 90)
 WIDTH, HEIGHT = 640, 360
 CAPTION = f"Image {WIDTH} \u00d7 {HEIGHT} (PNG)"
-# The popup's rows fit a thumbnail of at least 48 x 27 pixels for this picture.
-THUMBNAIL_PIXELS = 48 * 27
+# The popup's rows fit this picture's thumbnail into 48 x 27 pixels: most of
+# them keep the picture's colour exactly, the edges blend with the frame.
+THUMBNAIL_PIXELS = 40 * 20
 
 
 def picture():
@@ -56,7 +57,7 @@ def shows_thumbnail(pixels):
 
 
 def window_pixels(s, wid):
-    result = subprocess.run(["import", "-window", str(wid), "ppm:-"], env=s.env,
+    result = subprocess.run(["import", "-window", str(wid), "-depth", "8", "ppm:-"], env=s.env,
                             capture_output=True, timeout=30)
     check(result.returncode == 0, f"import failed: {result.stderr}")
     magic, _, _, maximum, pixels = result.stdout.split(maxsplit=4)
