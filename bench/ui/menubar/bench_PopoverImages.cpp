@@ -131,9 +131,18 @@ void BM_HotKeyToPopoverDrawn(benchmark::State& state, bool keepThumbnails)
     }
 }
 
+// The popover's read alone: the 100 newest items with their thumbnails.
+void BM_ReadNewestHundred(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(setup->store.store().recentItems(100));
+    }
+}
+
 BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, thumbnails_decoded, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HotKeyToPopoverDrawn, thumbnails_cached, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNewestHundred)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
