@@ -21,10 +21,22 @@ public:
 class QuietPasteboard final : public Pasteboard
 {
 public:
-    long long changeCount() const override { return 0; }
+    long long changeCount() const override { return m_changeCount; }
     std::optional<QString> text() const override { return std::nullopt; }
     void clearAndWriteText(const QString&) override {}
+    std::optional<ClipboardImage> image() const override { return m_image; }
     bool setChangeListener(std::function<void()>) override { return false; }
+
+    // Another application copies `image`; the next poll reads it.
+    void copyImage(const ClipboardImage& image)
+    {
+        m_image = image;
+        ++m_changeCount;
+    }
+
+private:
+    long long m_changeCount = 0;
+    std::optional<ClipboardImage> m_image;
 };
 
 class SteppingClock final : public Clock

@@ -13,8 +13,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 
-// What a large copy costs once its text has been read: the longest the event
+// What a large copy costs once its text or picture has been read: the longest the event
 // loop waits while it is captured and written, the time until it is stored and
 // listed, and the resident memory after it and after the item is deleted.
 
@@ -70,13 +71,38 @@ struct Store
     {
         double longestStallMs = 0;
         double storedMs = 0;
+        // The capture step alone: reading, the duplicate rule and handing over.
+        double stepMs = 0;
     };
 
     // Captures the text and runs the event loop until the store lists it,
     // timing the gaps between beats of a 1 ms timer.
     Capture addAndWait(const QString& text)
     {
-        Capture capture;
+        return captureAndWait([&] { return add(text); },
+                              [](const ClipboardItem& item) { return item.isContentCut; });
+    }
+
+    // The same for a picture copied by another application, from the poll
+    // that reads it.
+    Capture copyImageAndWait(const ClipboardImage& image)
+    {
+        return captureAndWait(
+            [&] {
+                clock.advance(1);
+                pasteboard.copyImage(image);
+                QElapsedTimer step;
+                step.start();
+                store->pollClipboard();
+                return double(step.nsecsElapsed()) / 1e6;
+            },
+            [](const ClipboardItem& item) { return item.isImage(); });
+    }
+
+    Capture captureAndWait(const std::function<double()>& capture,
+                           const std::function<bool(const ClipboardItem&)>& isListed)
+    {
+        Capture result;
         QElapsedTimer clockTime;
         clockTime.start();
         QElapsedTimer sinceBeat;
@@ -86,21 +112,21 @@ struct Store
         beat.setTimerType(Qt::PreciseTimer);
         beat.setInterval(1);
         QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
-            capture.longestStallMs =
-                std::max(capture.longestStallMs, double(sinceBeat.nsecsElapsed()) / 1e6);
+            result.longestStallMs =
+                std::max(result.longestStallMs, double(sinceBeat.nsecsElapsed()) / 1e6);
             sinceBeat.restart();
-            if (!store->items().isEmpty() && store->items().first().isContentCut &&
+            if (!store->items().isEmpty() && isListed(store->items().first()) &&
                 !store->isBulkOperationRunning()) {
-                capture.storedMs = double(clockTime.nsecsElapsed()) / 1e6;
+                result.storedMs = double(clockTime.nsecsElapsed()) / 1e6;
                 loop.quit();
             }
         });
         beat.start();
-        const double stepMs = add(text);
-        capture.longestStallMs = std::max(capture.longestStallMs, stepMs);
+        result.stepMs = capture();
+        result.longestStallMs = std::max(result.longestStallMs, result.stepMs);
         sinceBeat.restart();
         loop.exec();
-        return capture;
+        return result;
     }
 };
 
@@ -135,6 +161,35 @@ void BM_Capture50MegabyteCopy(benchmark::State& state)
     state.counters["rss_after_delete_MB"] = afterDeletion;
 }
 BENCHMARK(BM_Capture50MegabyteCopy)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A 3840 x 2160 screenshot as PNG is about 8 MB; random bytes stand in for it
+// here, as decoding and the thumbnail belong to the clipboard reader.
+void BM_Capture8MegabytePicture(benchmark::State& state)
+{
+    Store store;
+    store.add(QStringLiteral("warm-up"));
+    QByteArray bytes(8'000'000, Qt::Uninitialized);
+    quint32 seed = 2166136261u;
+    for (char& byte : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = char(seed >> 24);
+    }
+    ClipboardImage image{QStringLiteral("image/png"), 3840, 2160, bytes,
+                         QByteArray(12'000, 't'),     {}};
+    Store::Capture capture;
+    for (auto _ : state) {
+        capture = store.copyImageAndWait(image);
+        state.PauseTiming();
+        store.store->deleteItems({store.store->items().first().id});
+        image.data[0] = char(image.data[0] + 1);
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = capture.longestStallMs;
+    state.counters["stored_ms"] = capture.storedMs;
+    state.counters["capture_step_ms"] = capture.stepMs;
+    state.counters["rss_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_Capture8MegabytePicture)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_ThousandCopiesAfterA10MegabyteItem(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "NoisyScreenshot.h"
 #include "PrivateXServer.h"
 #include "platform/QtPasteboard.h"
 
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <optional>
@@ -14,8 +16,11 @@
 // How long a large copy made in another application takes to read on X11:
 // from the moment the owner has the text (xclip, as scripts copy, sending it
 // in pieces by the INCR protocol) until the pasteboard has it ready for the
-// store, beside `xclip -o` reading the same transfer on the same machine. Runs
-// on an Xvfb of its own.
+// store, beside `xclip -o` reading the same transfer on the same machine; and
+// the same for a 4K screenshot copied as PNG, whose time includes decoding it
+// and making its thumbnail on the reader's thread, with the longest the
+// user-interface thread's event loop went unserved meanwhile. Runs on an Xvfb
+// of its own.
 
 namespace {
 
@@ -30,17 +35,19 @@ QByteArray singleLine(qsizetype bytes)
     return text;
 }
 
-// xclip holding `text` on the clipboard until it is destroyed.
+// xclip holding `bytes` on the clipboard as `type` until it is destroyed.
 class XclipOwner
 {
 public:
-    explicit XclipOwner(const QByteArray& text)
+    explicit XclipOwner(const QByteArray& bytes,
+                        const QString& type = QStringLiteral("UTF8_STRING"))
     {
         m_process.start(QStringLiteral("xclip"),
                         {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                         QStringLiteral("clipboard"), QStringLiteral("-i")});
+                         QStringLiteral("clipboard"), QStringLiteral("-t"), type,
+                         QStringLiteral("-i")});
         m_process.waitForStarted();
-        m_process.write(text);
+        m_process.write(bytes);
         while (m_process.bytesToWrite() > 0 && m_process.waitForBytesWritten(-1)) {
         }
         // xclip takes the clipboard as soon as its input ends.
@@ -54,6 +61,26 @@ public:
 
 private:
     QProcess m_process;
+};
+
+// The longest time the event loop of this thread went without serving a
+// timer, while it lives.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_sinceTick.start();
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_sinceTick.restart()); });
+        m_timer.start(2);
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_sinceTick.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longest = 0;
 };
 
 // Runs the event loop until the pasteboard's count moves; the seconds waited.
@@ -107,6 +134,31 @@ void BM_XclipOutput50MegabyteCopy(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(BM_XclipOutput50MegabyteCopy)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ReadScreenshotPng(benchmark::State& state)
+{
+    const QByteArray png = noisyScreenshotPng();
+    QtPasteboard pasteboard(QGuiApplication::clipboard());
+    qint64 longestStallMs = 0;
+    bool exact = true;
+    for (auto _ : state) {
+        const long long before = pasteboard.changeCount();
+        XclipOwner owner(png, QStringLiteral("image/png"));
+        // Watched from the moment xclip has the picture: writing it to
+        // xclip's input is the benchmark's own work.
+        const StallWatch stalls;
+        state.SetIterationTime(waitForChange(pasteboard, before));
+        longestStallMs = std::max(longestStallMs, stalls.longestMs());
+        const std::optional<ClipboardImage> image = pasteboard.image();
+        exact = exact && image && image->data == png && !image->thumbnail.isEmpty();
+    }
+    if (!exact) {
+        state.SkipWithError("the picture read is not the one copied");
+    }
+    state.counters["megabytes"] = double(png.size()) / 1e6;
+    state.counters["longest_stall_ms"] = double(longestStallMs);
+}
+BENCHMARK(BM_ReadScreenshotPng)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,7 +3,6 @@
 
 #include "core/Clock.h"
 #include "core/ImageCaption.h"
-#include "core/ImageDigest.h"
 #include "core/Pasteboard.h"
 #include "core/StoreLines.h"
 #include "core/TextSize.h"
@@ -135,10 +134,8 @@ bool ClipboardCaptureMonitor::addImage(ClipboardImage image)
     if (image.mimeType.isEmpty() || image.data.isEmpty() || isOverSizeLimit(image.data.size())) {
         return false;
     }
-    if (image.digest.isEmpty()) {
-        image.digest = ImageDigest::of(image.data);
-    }
-    if (m_lastAcceptedDigest == image.digest && isWithinDuplicateWindow()) {
+    if (m_lastAcceptedImage && m_lastAcceptedImage->matches(image.data) &&
+        isWithinDuplicateWindow()) {
         return true;
     }
     ClipboardItem item = ClipboardItem::create(ImageCaption::of(image), m_clock.now());
@@ -149,9 +146,9 @@ bool ClipboardCaptureMonitor::addImage(ClipboardImage image)
 bool ClipboardCaptureMonitor::keep(ClipboardItem item, const std::optional<QString>& text)
 {
     const double createdAt = item.createdAt;
-    std::optional<QByteArray> digest;
+    std::optional<ImageFingerprint> image;
     if (item.isImage()) {
-        digest = item.image.digest;
+        image.emplace(item.image.data);
     }
     if (!m_keep(item)) {
         // A copy that was not kept must not suppress the same copy made again.
@@ -161,7 +158,7 @@ bool ClipboardCaptureMonitor::keep(ClipboardItem item, const std::optional<QStri
     if (text) {
         m_lastAcceptedContent.emplace(*text);
     }
-    m_lastAcceptedDigest = std::move(digest);
+    m_lastAcceptedImage = image;
     m_lastAcceptedAt = createdAt;
     return true;
 }

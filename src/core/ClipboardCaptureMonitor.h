@@ -3,6 +3,7 @@
 
 #include "core/ClipboardItem.h"
 #include "core/ClipboardKeeper.h"
+#include "core/ImageFingerprint.h"
 #include "core/TextFingerprint.h"
 
 #include <QElapsedTimer>
@@ -44,8 +45,8 @@ public:
     // Takes one text as if it had just been copied; true when the history
     // holds it afterwards (kept now, or a repeat of the copy kept last).
     bool add(const QString& content);
-    // Takes one picture as if it had just been copied, captioned and with its
-    // digest; true when the history holds it afterwards.
+    // Takes one picture as if it had just been copied, captioned; true when
+    // the history holds it afterwards. Its digest is left to the writing.
     bool addImage(ClipboardImage image);
     // The change count after our own write, so that the write is not captured.
     void noteOwnWrite();
@@ -60,7 +61,7 @@ private:
     // Whether a copy the same as the last one kept is, now, one to ignore.
     bool isWithinDuplicateWindow() const;
     // Hands the item to `m_keep` and, when kept, remembers it for the
-    // duplicate rule by `text` or `digest`, whichever it has.
+    // duplicate rule by `text`, or by its picture's bytes.
     bool keep(ClipboardItem item, const std::optional<QString>& text);
 
     AppSettings& m_settings;
@@ -75,9 +76,8 @@ private:
     bool m_pasteboardNotifies = false;
     long long m_lastChangeCount = 0;
     ClipboardKeeper m_keeper{m_pasteboard};
-    // The last copy kept: a text, or a picture by its digest. A text never
-    // matches a picture.
+    // The last copy kept: a text or a picture. A text never matches a picture.
     std::optional<TextFingerprint> m_lastAcceptedContent;
-    std::optional<QByteArray> m_lastAcceptedDigest;
+    std::optional<ImageFingerprint> m_lastAcceptedImage;
     std::optional<double> m_lastAcceptedAt;
 };

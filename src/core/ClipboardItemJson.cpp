@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ClipboardItemJson.h"
 
+#include "core/ImageDigest.h"
+
 #include <QDate>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -14,6 +17,11 @@ const QString idKey = QStringLiteral("id");
 const QString contentKey = QStringLiteral("content");
 const QString createdAtKey = QStringLiteral("createdAt");
 const QString isSensitiveKey = QStringLiteral("isSensitive");
+const QString imageKey = QStringLiteral("image");
+const QString mimeTypeKey = QStringLiteral("mimeType");
+const QString widthKey = QStringLiteral("width");
+const QString heightKey = QStringLiteral("height");
+const QString dataKey = QStringLiteral("data");
 
 constexpr qint64 secondsPerDay = 86400;
 constexpr qint64 unixEpochJulianDay = 2440588;
@@ -105,8 +113,49 @@ public:
             fail(QStringLiteral("%1 must be a JSON object (found %2).")
                      .arg(subject(), describe(value)));
         const QJsonObject object = value.toObject();
-        return ClipboardItem{readId(object), readContent(object), readCreatedAt(object),
-                             readIsSensitive(object)};
+        ClipboardItem item{readId(object), readContent(object), readCreatedAt(object),
+                           readIsSensitive(object)};
+        item.image = readImage(object.value(imageKey));
+        return item;
+    }
+
+    // A picture that cannot be read whole refuses the file, as any other
+    // wrong member does: importing its caption alone would pass a picture off
+    // as a text without a word.
+    ClipboardImage readImage(const QJsonValue& value) const
+    {
+        if (value.isUndefined() || value.isNull())
+            return {};
+        if (!value.isObject())
+            failMember(imageKey, QStringLiteral("an object"), value);
+        const QJsonObject members = value.toObject();
+        const auto member = [&](const QString& key) {
+            const QJsonValue found = members.value(key);
+            if (found.isUndefined())
+                fail(QStringLiteral("%1: \"%2.%3\" is missing.").arg(subject(), imageKey, key));
+            return found;
+        };
+        ClipboardImage image;
+        const QJsonValue mimeType = member(mimeTypeKey);
+        if (!mimeType.isString() || !mimeType.toString().startsWith(QStringLiteral("image/")) ||
+            mimeType.toString().size() <= 6)
+            failMember(imageKey + u'.' + mimeTypeKey,
+                       QStringLiteral("an image type like image/png"), mimeType);
+        image.mimeType = mimeType.toString();
+        image.width = readEdge(member(widthKey), widthKey);
+        image.height = readEdge(member(heightKey), heightKey);
+        const QJsonValue data = member(dataKey);
+        if (data.isString()) {
+            QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+                data.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded)
+                image.data = std::move(decoded.decoded);
+        }
+        if (image.data.isEmpty())
+            failMember(imageKey + u'.' + dataKey, QStringLiteral("the picture's bytes in base64"),
+                       data);
+        image.digest = ImageDigest::of(image.data);
+        return image;
     }
 
 private:
@@ -178,6 +227,15 @@ private:
         return value.toBool();
     }
 
+    int readEdge(const QJsonValue& value, const QString& key) const
+    {
+        const double edge = value.toDouble(-1);
+        if (!value.isDouble() || edge < 1 || edge > std::numeric_limits<int>::max() ||
+            edge != std::floor(edge))
+            failMember(imageKey + u'.' + key, QStringLiteral("a whole number of pixels"), value);
+        return int(edge);
+    }
+
     std::optional<qsizetype> m_position;
 };
 
@@ -234,7 +292,17 @@ QJsonObject encode(const ClipboardItem& item)
     object.insert(contentKey, item.content);
     object.insert(createdAtKey, formatInternetDateTime(item.createdAt));
     object.insert(isSensitiveKey, item.isSensitive);
+    if (item.isImage())
+        object.insert(imageKey, encodeImage(item.image));
     return object;
+}
+
+QJsonObject encodeImage(const ClipboardImage& image)
+{
+    return QJsonObject{{mimeTypeKey, image.mimeType},
+                       {widthKey, image.width},
+                       {heightKey, image.height},
+                       {dataKey, QString::fromLatin1(image.data.toBase64())}};
 }
 
 QJsonArray encodeArray(const QList<ClipboardItem>& items)
@@ -248,6 +316,11 @@ QJsonArray encodeArray(const QList<ClipboardItem>& items)
 ClipboardItem decode(const QJsonValue& value)
 {
     return ItemDecoder().decode(value);
+}
+
+ClipboardImage decodeImage(const QJsonValue& value)
+{
+    return ItemDecoder().readImage(value);
 }
 
 ClipboardItem decodeAt(const QJsonValue& value, qsizetype position)

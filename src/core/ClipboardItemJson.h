@@ -22,11 +22,21 @@ public:
 // The item's JSON form, shared by the legacy history file and backup files.
 namespace ClipboardItemJson {
 
+// An image item carries its picture as the member "image": "mimeType",
+// "width", "height" and "data", its bytes in base64. A reader that knows only
+// the other four members takes the item as its caption.
 QJsonObject encode(const ClipboardItem& item);
+// The "image" member of an image item.
+QJsonObject encodeImage(const ClipboardImage& image);
 QJsonArray encodeArray(const QList<ClipboardItem>& items);
 
-// Strict decoding; throws ClipboardItemDecodeError.
+// Strict decoding; throws ClipboardItemDecodeError, also for an "image"
+// member that does not hold a whole picture. A decoded picture has its digest
+// and no thumbnail, which this layer cannot draw.
 ClipboardItem decode(const QJsonValue& value);
+// The "image" member alone: an empty picture for none or null, and the same
+// refusals as decode().
+ClipboardImage decodeImage(const QJsonValue& value);
 // The same for the element at 1-based `position` of an array; errors name it.
 ClipboardItem decodeAt(const QJsonValue& value, qsizetype position);
 QList<ClipboardItem> decodeArray(const QJsonValue& value);

@@ -374,8 +374,18 @@ void ClipboardStore::replaceAllItemsInBackground(
                 this, [progress, percent] { progress(percent); }, Qt::QueuedConnection);
         }
     };
+    auto loadWithThumbnails = [loadItems = std::move(loadItems),
+                               make = m_makeThumbnail](const ReadProgress& reportRead) {
+        QList<ClipboardItem> items = loadItems(reportRead);
+        for (ClipboardItem& item : items) {
+            if (make && item.isImage() && item.image.thumbnail.isEmpty()) {
+                item.image.thumbnail = make(item.image);
+            }
+        }
+        return items;
+    };
     runBulkOperation(
-        HistoryJobs::replaceAll(std::move(loadItems), retentionDays(), std::move(post)),
+        HistoryJobs::replaceAll(std::move(loadWithThumbnails), retentionDays(), std::move(post)),
         std::move(finished));
 }
 

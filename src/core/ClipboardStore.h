@@ -128,6 +128,14 @@ public:
     // written, whose length cannot be told beforehand.
     using BulkProgress = std::function<void(std::optional<int> percent)>;
 
+    // Draws the thumbnail of a picture from its bytes (ClipboardImage), which
+    // this layer cannot decode; an empty result leaves the picture without one.
+    // Called on the worker thread.
+    using ThumbnailMaker = std::function<QByteArray(const ClipboardImage& image)>;
+    // Imported pictures get their thumbnails from `make`; without one they
+    // have none.
+    void setThumbnailMaker(ThumbnailMaker make) { m_makeThumbnail = std::move(make); }
+
     // The long operations, run off this thread (BulkJobRunner) with the
     // results of their direct forms. Copies captured meanwhile are held and
     // recorded after them, with their own times. `finished` runs on this thread
@@ -183,4 +191,5 @@ private:
     std::unique_ptr<ClipboardCaptureMonitor> m_monitor;
     std::unique_ptr<RecentItems> m_recentItems;
     HistoryChange m_lastChange;
+    ThumbnailMaker m_makeThumbnail;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/UnsavedCopiesFile.h"
 
+#include "core/ClipboardItemJson.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -13,6 +15,8 @@ const QString idKey = QStringLiteral("id");
 const QString contentKey = QStringLiteral("content");
 const QString createdAtKey = QStringLiteral("createdAt");
 const QString isSensitiveKey = QStringLiteral("isSensitive");
+const QString imageKey = QStringLiteral("image");
+const QString thumbnailKey = QStringLiteral("thumbnail");
 
 } // namespace
 
@@ -32,10 +36,16 @@ std::optional<QString> UnsavedCopiesFile::save(const QList<ClipboardItem>& items
     for (const ClipboardItem& item : items) {
         // The time as a JSON number keeps its fraction, where the backup form
         // keeps whole seconds.
-        const QJsonObject object{{idKey, item.idText()},
-                                 {contentKey, item.content},
-                                 {createdAtKey, item.createdAt},
-                                 {isSensitiveKey, item.isSensitive}};
+        QJsonObject object{{idKey, item.idText()},
+                           {contentKey, item.content},
+                           {createdAtKey, item.createdAt},
+                           {isSensitiveKey, item.isSensitive}};
+        // A picture is kept with its thumbnail, which cannot be drawn again here.
+        if (item.isImage()) {
+            QJsonObject image = ClipboardItemJson::encodeImage(item.image);
+            image.insert(thumbnailKey, QString::fromLatin1(item.image.thumbnail.toBase64()));
+            object.insert(imageKey, image);
+        }
         if (file.write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n') < 0) {
             return file.errorString();
         }
@@ -61,8 +71,20 @@ QList<ClipboardItem> UnsavedCopiesFile::load() const
         if (!id || !content.isString() || !createdAt.isDouble()) {
             continue;
         }
-        items.append(ClipboardItem{*id, content.toString(), createdAt.toDouble(),
-                                   object.value(isSensitiveKey).toBool(), false});
+        ClipboardItem item{*id, content.toString(), createdAt.toDouble(),
+                           object.value(isSensitiveKey).toBool(), false};
+        if (object.contains(imageKey)) {
+            // The picture is read as a backup's is; one that cannot be read
+            // loses its line, not the lines after it.
+            try {
+                item.image = ClipboardItemJson::decodeImage(object.value(imageKey));
+            } catch (const ClipboardItemDecodeError&) {
+                continue;
+            }
+            item.image.thumbnail = QByteArray::fromBase64(
+                object.value(imageKey).toObject().value(thumbnailKey).toString().toLatin1());
+        }
+        items.append(std::move(item));
     }
     return items;
 }

@@ -9,7 +9,8 @@
 
 // The copies that could not be written to the database before the program
 // ended, kept in a file of the data folder that only the user can read, one
-// item a line with its exact time, to be recorded at the next start.
+// item a line with its exact time and its picture, to be recorded at the next
+// start.
 class UnsavedCopiesFile
 {
 public:

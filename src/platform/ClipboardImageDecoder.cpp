@@ -8,12 +8,16 @@
 
 namespace {
 
-QByteArray encodePng(const QImage& image)
+// Qt's PNG quality picks zlib's level: 80 is level 1, the fastest that still
+// compresses.
+constexpr int fastPngQuality = 80;
+
+QByteArray encodePng(const QImage& image, int quality = -1)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    if (!image.save(&buffer, "PNG", quality)) {
         return {};
     }
     return png;
@@ -117,6 +121,7 @@ std::optional<ClipboardImage> ClipboardImageDecoder::decode(const QByteArray& mi
 QByteArray ClipboardImageDecoder::toPng(const ClipboardImage& image)
 {
     // Turned as its orientation tag says: PNG readers do not look for one.
+    // Made quickly rather than small: it is made while the user waits to paste.
     BufferReader source(image.mimeType.toLatin1(), image.data);
-    return encodePng(source.reader.read());
+    return encodePng(source.reader.read(), fastPngQuality);
 }

@@ -4,9 +4,14 @@
 #include "platform/ClipboardImageDecoder.h"
 #include "platform/ClipboardReadLimits.h"
 
+#include <QFuture>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <cstdio>
+#include <memory>
 #include <xcb/xcb.h>
 
 namespace {
@@ -137,14 +142,27 @@ void QtPasteboard::clearAndWriteImage(const ClipboardImage& image)
 {
     auto* data = new QMimeData;
     data->setData(image.mimeType, image.data);
-    const QByteArray& png = ClipboardImageDecoder::pngMimeType();
-    if (image.mimeType.toLatin1() != png) {
-        if (const QByteArray converted = ClipboardImageDecoder::toPng(image);
-            !converted.isEmpty()) {
-            data->setData(QString::fromLatin1(png), converted);
-        }
-    }
     write(data);
+    const QString png = QString::fromLatin1(ClipboardImageDecoder::pngMimeType());
+    if (image.mimeType == png) {
+        return;
+    }
+    // Converting a large picture takes a good part of a second: it is done on
+    // the pool, and the PNG joins the types offered when it is ready. Qt asks
+    // the data for its types at each request, so nothing else changes.
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    QFuture<QByteArray> converted = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, image] {
+        promise->addResult(ClipboardImageDecoder::toPng(image));
+        promise->finish();
+    });
+    // The clipboard deletes the data once other content replaces it.
+    converted.then(this, [data = QPointer<QMimeData>(data), png](const QByteArray& bytes) {
+        if (data && !bytes.isEmpty()) {
+            data->setData(png, bytes);
+        }
+    });
 }
 
 void QtPasteboard::write(QMimeData* data)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WaylandClipboardClient.h"
 
+#include "platform/ClipboardImageDecoder.h"
 #include "platform/PipeWriter.h"
 #include "platform/WaylandSelectionRead.h"
 
@@ -65,15 +66,44 @@ void WaylandClipboardClient::start()
 
 void WaylandClipboardClient::writeText(const QString& text, quint64 writeNumber)
 {
+    const QByteArray utf8 = text.toUtf8();
+    QList<std::pair<QByteArray, QByteArray>> formats;
+    for (const QByteArray& type : WaylandSelectionRead::textMimeTypes()) {
+        formats.append({type, utf8});
+    }
+    write(formats, writeNumber);
+}
+
+void WaylandClipboardClient::writeImage(const ClipboardImage& image, quint64 writeNumber)
+{
+    const QByteArray type = image.mimeType.toLatin1();
+    QList<std::pair<QByteArray, QByteArray>> formats{{type, image.data}};
+    const QByteArray& png = ClipboardImageDecoder::pngMimeType();
+    if (type != png && m_device) {
+        if (const QByteArray converted = ClipboardImageDecoder::toPng(image);
+            !converted.isEmpty()) {
+            formats.append({png, converted});
+        }
+    }
+    write(formats, writeNumber);
+}
+
+void WaylandClipboardClient::write(const QList<std::pair<QByteArray, QByteArray>>& formats,
+                                   quint64 writeNumber)
+{
     m_writesSeen = writeNumber;
     if (!m_device) {
         return;
     }
     abandonRead();
     QList<QByteArray> types{ownerMimeType()};
-    types += WaylandSelectionRead::textMimeTypes();
+    QHash<QByteArray, QByteArray> served;
+    for (const auto& [type, bytes] : formats) {
+        types.append(type);
+        served.insert(type, bytes);
+    }
     const DataControlDevice::Source source = m_device->createSource(types);
-    m_sources.insert(source, text.toUtf8());
+    m_sources.insert(source, served);
     m_device->setSelection(source);
     flush();
 }
@@ -108,7 +138,7 @@ void WaylandClipboardClient::selectionChanged(DataControlDevice::Offer offer)
     }
     if (offer == nullptr) {
         if (initial) {
-            Q_EMIT selectionRead(m_writesSeen, initial, std::nullopt);
+            Q_EMIT selectionRead(m_writesSeen, initial, std::nullopt, std::nullopt);
         } else {
             Q_EMIT selectionAbandoned(m_writesSeen);
         }
@@ -117,9 +147,10 @@ void WaylandClipboardClient::selectionChanged(DataControlDevice::Offer offer)
     m_read = new WaylandSelectionRead(
         *m_device, offer, types, m_limits, [this] { flush(); }, this);
     connect(m_read, &WaylandSelectionRead::finished, this,
-            [this, initial](const std::optional<QString>& text) {
+            [this, initial](const std::optional<QString>& text,
+                            const std::optional<ClipboardImage>& image) {
                 abandonRead();
-                Q_EMIT selectionRead(m_writesSeen, initial, text);
+                Q_EMIT selectionRead(m_writesSeen, initial, text, image);
             });
 }
 
@@ -141,11 +172,11 @@ void WaylandClipboardClient::sourceSendRequested(DataControlDevice::Source sourc
                                                  const QByteArray& mimeType, int fd)
 {
     const auto found = m_sources.constFind(source);
-    if (found == m_sources.cend() || !WaylandSelectionRead::textMimeTypes().contains(mimeType)) {
+    if (found == m_sources.cend() || !found->contains(mimeType)) {
         ::close(fd);
         return;
     }
-    new PipeWriter(fd, *found, m_limits.stallTimeout, this);
+    new PipeWriter(fd, found->value(mimeType), m_limits.stallTimeout, this);
 }
 
 void WaylandClipboardClient::sourceCancelled(DataControlDevice::Source source)

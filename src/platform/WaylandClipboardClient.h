@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ClipboardImage.h"
 #include "platform/ClipboardReadLimits.h"
 #include "platform/WaylandConnection.h"
 #include "platform/WaylandDataControl.h"
@@ -22,7 +23,7 @@ class WaylandClipboardClient final : public QObject, private DataControlDevice::
     Q_OBJECT
 
 public:
-    // Our sources offer this type besides the text, so that the selection they
+    // Our sources offer this type besides their content, so that the selection they
     // make is known as ours when the compositor announces it back to us.
     static const QByteArray& ownerMimeType();
 
@@ -36,12 +37,17 @@ public:
     // Makes the text the clipboard's content, served by us. `writeNumber`
     // counts our writes; every later report carries it.
     void writeText(const QString& text, quint64 writeNumber);
+    // Makes the picture the clipboard's content, under its own type and as
+    // PNG (converted here, off the user-interface thread); `writeNumber` as
+    // for writeText().
+    void writeImage(const ClipboardImage& image, quint64 writeNumber);
 
 Q_SIGNALS:
-    // A selection made by another application, as read. `writesSeen` is the
-    // number of our writes made before it; `initial` marks the content found
-    // at start.
-    void selectionRead(quint64 writesSeen, bool initial, const std::optional<QString>& text);
+    // A selection made by another application, as read (see
+    // WaylandSelectionRead::finished). `writesSeen` is the number of our
+    // writes made before it; `initial` marks the content found at start.
+    void selectionRead(quint64 writesSeen, bool initial, const std::optional<QString>& text,
+                       const std::optional<ClipboardImage>& image);
     // The clipboard was emptied after start: its owner went away or gave it
     // up. `writesSeen` as for selectionRead().
     void selectionAbandoned(quint64 writesSeen);
@@ -61,6 +67,8 @@ private:
     void flush();
     void fail(const QString& reason);
     void abandonRead();
+    // Offers `formats` (MIME type and bytes) as the clipboard's content.
+    void write(const QList<std::pair<QByteArray, QByteArray>>& formats, quint64 writeNumber);
 
     std::unique_ptr<WaylandConnection> m_connection;
     std::unique_ptr<DataControlDevice> m_device;
@@ -73,6 +81,6 @@ private:
     WaylandSelectionRead* m_read = nullptr;
     bool m_initialSelectionSeen = false;
     quint64 m_writesSeen = 0;
-    // Our live sources and the UTF-8 text each one serves.
-    QHash<DataControlDevice::Source, QByteArray> m_sources;
+    // Our live sources and the bytes each one serves, by MIME type.
+    QHash<DataControlDevice::Source, QHash<QByteArray, QByteArray>> m_sources;
 };

@@ -49,13 +49,27 @@ void WaylandPasteboard::clearAndWriteText(const QString& text)
     // store must already see the count of its own write when this returns.
     ++m_changeCount;
     m_text = text;
+    m_image.reset();
     const quint64 writeNumber = ++m_writesRequested;
     QMetaObject::invokeMethod(
         m_client, [client = m_client, text, writeNumber] { client->writeText(text, writeNumber); });
 }
 
+void WaylandPasteboard::clearAndWriteImage(const ClipboardImage& image)
+{
+    // Counted now, as a text write is.
+    ++m_changeCount;
+    m_text.reset();
+    m_image = image;
+    const quint64 writeNumber = ++m_writesRequested;
+    QMetaObject::invokeMethod(m_client, [client = m_client, image, writeNumber] {
+        client->writeImage(image, writeNumber);
+    });
+}
+
 void WaylandPasteboard::onSelectionRead(quint64 writesSeen, bool initial,
-                                        const std::optional<QString>& text)
+                                        const std::optional<QString>& text,
+                                        const std::optional<ClipboardImage>& image)
 {
     // A read that began before our latest write reports a clipboard that no
     // longer exists.
@@ -63,6 +77,7 @@ void WaylandPasteboard::onSelectionRead(quint64 writesSeen, bool initial,
         return;
     }
     m_text = text;
+    m_image = image;
     if (initial) {
         return;
     }
@@ -91,7 +106,7 @@ void WaylandPasteboard::onSelectionAbandoned(quint64 writesSeen)
     if (writesSeen < m_writesRequested) {
         return;
     }
-    // The text read last stays readable while the listener runs, so that a
+    // The content read last stays readable while the listener runs, so that a
     // copy not taken yet can still be; the emptying itself changes nothing
     // that was copied, so the count stays.
     const quint64 writesBefore = m_writesRequested;
@@ -100,5 +115,6 @@ void WaylandPasteboard::onSelectionAbandoned(quint64 writesSeen)
     }
     if (m_writesRequested == writesBefore) {
         m_text.reset();
+        m_image.reset();
     }
 }

@@ -33,6 +33,8 @@ public:
     long long changeCount() const override { return m_changeCount; }
     std::optional<QString> text() const override { return m_text; }
     void clearAndWriteText(const QString& text) override;
+    std::optional<ClipboardImage> image() const override { return m_image; }
+    void clearAndWriteImage(const ClipboardImage& image) override;
     bool setChangeListener(std::function<void()> listener) override;
     bool setAbandonListener(std::function<void()> listener) override;
 
@@ -40,7 +42,7 @@ public:
     QString protocolName() const { return m_protocolName; }
 
 Q_SIGNALS:
-    // After each change made by another application, once its text is read.
+    // After each change made by another application, once its content is read.
     void changed();
     // The compositor ended our connection; the clipboard is not seen any more.
     void connectionLost(const QString& reason);
@@ -49,7 +51,8 @@ private:
     WaylandPasteboard(std::unique_ptr<WaylandConnection> connection,
                       const ClipboardReadLimits& limits);
 
-    void onSelectionRead(quint64 writesSeen, bool initial, const std::optional<QString>& text);
+    void onSelectionRead(quint64 writesSeen, bool initial, const std::optional<QString>& text,
+                         const std::optional<ClipboardImage>& image);
     void onSelectionAbandoned(quint64 writesSeen);
 
     QString m_protocolName;
@@ -57,6 +60,7 @@ private:
     WaylandClipboardClient* m_client;
     long long m_changeCount = 0;
     std::optional<QString> m_text;
+    std::optional<ClipboardImage> m_image;
     quint64 m_writesRequested = 0;
     std::function<void()> m_changeListener;
     std::function<void()> m_abandonListener;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WaylandSelectionRead.h"
 
+#include "platform/ClipboardImageDecoder.h"
+
 #include <QTimer>
 #include <array>
 #include <cstdio>
@@ -35,10 +37,10 @@ WaylandSelectionRead::WaylandSelectionRead(DataControlDevice& device,
             return;
         }
     }
-    readText();
+    readContent();
 }
 
-void WaylandSelectionRead::readText()
+void WaylandSelectionRead::readContent()
 {
     for (const QByteArray& type : textMimeTypes()) {
         if (m_offeredTypes.contains(type)) {
@@ -48,7 +50,11 @@ void WaylandSelectionRead::readText()
             return;
         }
     }
-    finish(std::nullopt);
+    m_imageType = ClipboardImageDecoder::preferredMimeType(m_offeredTypes);
+    if (m_imageType.isEmpty() ||
+        !receive(m_imageType, m_limits.maximumBytes, &WaylandSelectionRead::imageRead)) {
+        finish(std::nullopt);
+    }
 }
 
 bool WaylandSelectionRead::receive(const QByteArray& mimeType, qsizetype maximumBytes,
@@ -93,7 +99,7 @@ void WaylandSelectionRead::hintRead(PipeReader::Outcome outcome, const QByteArra
         finish(std::nullopt);
         return;
     }
-    readText();
+    readContent();
 }
 
 void WaylandSelectionRead::textRead(PipeReader::Outcome outcome, const QByteArray& data)
@@ -104,6 +110,16 @@ void WaylandSelectionRead::textRead(PipeReader::Outcome outcome, const QByteArra
         return;
     }
     finish(QString::fromUtf8(data));
+}
+
+void WaylandSelectionRead::imageRead(PipeReader::Outcome outcome, const QByteArray& data)
+{
+    if (outcome != PipeReader::Outcome::complete) {
+        report(outcome);
+        finish(std::nullopt);
+        return;
+    }
+    finish(std::nullopt, ClipboardImageDecoder::decode(m_imageType, data));
 }
 
 void WaylandSelectionRead::report(PipeReader::Outcome outcome) const
@@ -122,9 +138,10 @@ void WaylandSelectionRead::report(PipeReader::Outcome outcome) const
     std::fflush(stdout);
 }
 
-void WaylandSelectionRead::finish(const std::optional<QString>& text)
+void WaylandSelectionRead::finish(const std::optional<QString>& text,
+                                  const std::optional<ClipboardImage>& image)
 {
     // Reported from the event loop, never from inside the constructor or the
     // pipe's own signal, so the owner may delete this object at once.
-    QTimer::singleShot(0, this, [this, text] { Q_EMIT finished(text); });
+    QTimer::singleShot(0, this, [this, text, image] { Q_EMIT finished(text, image); });
 }

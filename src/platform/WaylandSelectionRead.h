@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/ClipboardImage.h"
 #include "platform/ClipboardReadLimits.h"
 #include "platform/PipeReader.h"
 #include "platform/WaylandDataControl.h"
@@ -12,7 +13,9 @@
 
 // Reads what one clipboard offer holds, as the store wants it: first the
 // password manager's hint (when offered), then the text in the best of the
-// text types. The offer stays owned by the caller.
+// text types, or, when no text type is offered, the picture in the best image
+// type, decoded on the thread this object lives on. The offer stays owned by
+// the caller.
 class WaylandSelectionRead final : public QObject
 {
     Q_OBJECT
@@ -28,24 +31,27 @@ public:
                          std::function<void()> flush, QObject* parent = nullptr);
 
 Q_SIGNALS:
-    // Emitted once: the text, or nothing for non-text, secret, too large or
-    // unanswered content.
-    void finished(const std::optional<QString>& text);
+    // Emitted once: the text or the picture, or neither for other, secret,
+    // too large, unreadable or unanswered content.
+    void finished(const std::optional<QString>& text, const std::optional<ClipboardImage>& image);
 
 private:
-    void readText();
+    void readContent();
     bool receive(const QByteArray& mimeType, qsizetype maximumBytes,
                  void (WaylandSelectionRead::*onDone)(PipeReader::Outcome, const QByteArray&));
     void hintRead(PipeReader::Outcome outcome, const QByteArray& data);
     void textRead(PipeReader::Outcome outcome, const QByteArray& data);
+    void imageRead(PipeReader::Outcome outcome, const QByteArray& data);
     // One line on standard output for a read given up over a limit, as the
     // X11 clipboard's reads say.
     void report(PipeReader::Outcome outcome) const;
-    void finish(const std::optional<QString>& text);
+    void finish(const std::optional<QString>& text,
+                const std::optional<ClipboardImage>& image = std::nullopt);
 
     DataControlDevice& m_device;
     DataControlDevice::Offer m_offer;
     QList<QByteArray> m_offeredTypes;
+    QByteArray m_imageType;
     ClipboardReadLimits m_limits;
     std::function<void()> m_flush;
     PipeReader* m_pipe = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/ClipboardImageRows.h"
 
+#include "core/ImageDigest.h"
 #include "storage/SQLiteDatabase.h"
 
 namespace {
@@ -88,7 +89,9 @@ void insert(SQLiteDatabase& database, const ClipboardItem& item)
             row.addInteger(image.height);
             row.addBlob(image.data);
             row.addBlob(image.thumbnail);
-            row.addBlob(image.digest);
+            // Made here, where large pictures are written off the
+            // user-interface thread, unless the picture came with it.
+            row.addBlob(image.digest.isEmpty() ? ImageDigest::of(image.data) : image.digest);
         });
 }
 

@@ -35,8 +35,9 @@ QString wholeColumns();
 // a row of a text item.
 void readInto(const SQLiteRow& row, ClipboardItem& item);
 
-// Writes the picture of an image item, replacing one of the same id; the
-// item's row must be written first, since writing it again deletes its picture.
+// Writes the picture of an image item, replacing one of the same id, with its
+// digest made from its bytes when it has none; the item's row must be written
+// first, since writing it again deletes its picture.
 void insert(SQLiteDatabase& database, const ClipboardItem& item);
 // The whole picture of the item; nothing for a text item or no item.
 std::optional<ClipboardImage> load(SQLiteDatabase& database, const QUuid& id);

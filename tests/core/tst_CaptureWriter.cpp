@@ -5,6 +5,7 @@
 #include "StoreTestSupport.h"
 #include "core/ClipboardStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -174,17 +175,23 @@ void TestCaptureWriter::copiesThatCannotBeSavedAtQuitAreRecordedAtTheNextStart()
         };
     };
 
+    ClipboardImage picture{QStringLiteral("image/png"),    2, 1, QByteArray("\x89PNG\0\xff", 6),
+                           QByteArrayLiteral("thumbnail"), {}};
     StdoutCapture quitting;
     {
         ClipboardStore store(settings.settings(), pasteboard, clock, paths, openWith(true));
         store.add(QStringLiteral("first"));
         clock.advance(0.25);
         store.add(QStringLiteral("second"));
-        QCOMPARE(store.pendingWriteCount(), 2);
+        // A picture is kept too, thumbnail and all.
+        clock.advance(0.25);
+        pasteboard.copyImageFromOtherApp(picture);
+        store.pollClipboard();
+        QCOMPARE(store.pendingWriteCount(), 3);
     }
     const QString file = QDir(paths.supportFolder).filePath(QStringLiteral("unsaved-copies.jsonl"));
     QCOMPARE(quitting.finish(),
-             QStringLiteral("[Wrenfold] Kept 2 copies that could not be saved (database is "
+             QStringLiteral("[Wrenfold] Kept 3 copies that could not be saved (database is "
                             "locked) in %1, to be recorded at the next start\n")
                  .arg(file));
     const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -196,11 +203,15 @@ void TestCaptureWriter::copiesThatCannotBeSavedAtQuitAreRecordedAtTheNextStart()
     clock.advance(60);
     ClipboardStore store(settings.settings(), pasteboard, clock, paths, openWith(false));
     QCOMPARE(starting.finish(),
-             QStringLiteral("[Wrenfold] Recorded 2 copies kept from the last run\n"));
+             QStringLiteral("[Wrenfold] Recorded 3 copies kept from the last run\n"));
     const QList<ClipboardItem> recorded = store.recentItems(10);
-    QCOMPARE(contents(recorded), (QStringList{"second", "first"}));
-    QCOMPARE(recorded.at(0).createdAt, start + 0.25);
-    QCOMPARE(recorded.at(1).createdAt, start);
+    QCOMPARE(contents(recorded),
+             (QStringList{QStringLiteral("Image 2 \u00D7 1 (PNG)"), "second", "first"}));
+    QCOMPARE(recorded.at(0).createdAt, start + 0.5);
+    QCOMPARE(recorded.at(1).createdAt, start + 0.25);
+    QCOMPARE(recorded.at(2).createdAt, start);
+    picture.digest = QCryptographicHash::hash(picture.data, QCryptographicHash::Sha256);
+    QCOMPARE(store.loadImage(recorded.at(0).id), std::optional<ClipboardImage>(picture));
     QVERIFY(!QFile::exists(file));
 }
 

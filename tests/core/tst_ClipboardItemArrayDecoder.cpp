@@ -68,6 +68,21 @@ void TestClipboardItemArrayDecoder::givesWhatTheWholeDocumentGives_data()
         << QByteArray("[\n  " + item1 + ",\n  " + item2 + "\n]\n") << 2;
     QTest::newRow("two items, tight") << QByteArray("[" + item1 + "," + item2 + "]") << 2;
     QTest::newRow("repeated id") << QByteArray("[" + item1 + "," + item1 + "]") << 2;
+    QTest::newRow("an image item between plain ones")
+        << QByteArray("[" + item1 +
+                      ",{\"id\":\"00000000-0000-4000-8000-0000000000AA\","
+                      "\"content\":\"Image 1 \u00D7 1 (PNG)\",\"createdAt\":"
+                      "\"2024-01-01T00:00:00Z\",\"image\":{\"mimeType\":\"image/png\","
+                      "\"width\":1,\"height\":1,\"data\":\"iVBORw==\"}}," +
+                      item2 + "]")
+        << 3;
+    QTest::newRow("an image item with bad bytes")
+        << QByteArray("[" + item1 +
+                      ",{\"id\":\"00000000-0000-4000-8000-0000000000AA\","
+                      "\"content\":\"c\",\"createdAt\":\"2024-01-01T00:00:00Z\","
+                      "\"image\":{\"mimeType\":\"image/png\",\"width\":1,\"height\":1,"
+                      "\"data\":\"%%%\"}}]")
+        << -1;
     QTest::newRow("empty file") << QByteArray() << -1;
     QTest::newRow("not an array") << QByteArray(item1) << -1;
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[" + item1 + "]") << 1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ClipboardItemJson.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QTest>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void encodesInstant();
     void roundTripKeepsAllButFraction();
     void documentRoundTripPreservesText();
+    void picturesTravelAsAnImageMember();
 };
 
 namespace {
@@ -169,6 +171,38 @@ void TestClipboardItemJson::refusesElement_data()
     QTest::newRow("isSensitive as number")
         << object({idMember, contentMember, dateMember, R"("isSensitive":1)"})
         << badFlag + " (found 1).";
+
+    const auto withImage = [](const QByteArray& image) {
+        return object({idMember, contentMember, dateMember, "\"image\":" + image});
+    };
+    const QByteArray type = R"("mimeType":"image/png")";
+    const QByteArray size = R"("width":2,"height":1)";
+    const QByteArray data = R"("data":"iVBORw==")";
+    QTest::newRow("image as text")
+        << withImage(R"("x")") << "Item 2: \"image\" must be an object (found \"x\").";
+    QTest::newRow("image without type")
+        << withImage('{' + size + ',' + data + '}') << "Item 2: \"image.mimeType\" is missing.";
+    QTest::newRow("image without bytes")
+        << withImage('{' + type + ',' + size + '}') << "Item 2: \"image.data\" is missing.";
+    QTest::newRow("image without width") << withImage('{' + type + R"(,"height":1,)" + data + '}')
+                                         << "Item 2: \"image.width\" is missing.";
+    QTest::newRow("image of a text type")
+        << withImage(R"({"mimeType":"text/plain",)" + size + ',' + data + '}')
+        << "Item 2: \"image.mimeType\" must be an image type like image/png (found "
+           "\"text/plain\").";
+    QTest::newRow("image no pixels wide")
+        << withImage('{' + type + R"(,"width":0,"height":1,)" + data + '}')
+        << "Item 2: \"image.width\" must be a whole number of pixels (found 0).";
+    QTest::newRow("image a fraction high")
+        << withImage('{' + type + R"(,"width":2,"height":1.5,)" + data + '}')
+        << "Item 2: \"image.height\" must be a whole number of pixels (found 1.5).";
+    QTest::newRow("image bytes not base64")
+        << withImage('{' + type + ',' + size + R"(,"data":"no base64!"})")
+        << "Item 2: \"image.data\" must be the picture's bytes in base64 (found \"no "
+           "base64!\").";
+    QTest::newRow("image bytes empty")
+        << withImage('{' + type + ',' + size + R"(,"data":""})")
+        << "Item 2: \"image.data\" must be the picture's bytes in base64 (found \"\").";
 }
 
 void TestClipboardItemJson::refusesElement()
@@ -299,6 +333,39 @@ void TestClipboardItemJson::documentRoundTripPreservesText()
     const QByteArray indented = QJsonDocument(ClipboardItemJson::encodeArray(items)).toJson();
 
     QCOMPARE(ClipboardItemJson::decodeDocument(indented), items);
+}
+
+void TestClipboardItemJson::picturesTravelAsAnImageMember()
+{
+    ClipboardItem item{id, QStringLiteral("Image 2 \u00D7 1 (PNG)"), march5, true};
+    item.image = ClipboardImage{
+        QStringLiteral("image/png"),
+        2,
+        1,
+        QByteArray("\x89PNG\0\xff", 6),
+        QByteArrayLiteral("thumbnail"),
+        QCryptographicHash::hash(QByteArray("\x89PNG\0\xff", 6), QCryptographicHash::Sha256)};
+
+    const QJsonObject encoded = ClipboardItemJson::encode(item);
+    QCOMPARE(encoded.keys(), (QStringList{"content", "createdAt", "id", "image", "isSensitive"}));
+    QCOMPARE(encoded.value("image").toObject(),
+             (QJsonObject{
+                 {"mimeType", "image/png"}, {"width", 2}, {"height", 1}, {"data", "iVBORwD/"}}));
+
+    // Read back whole but for the thumbnail, which is drawn again where
+    // pictures can be decoded.
+    ClipboardItem expected = item;
+    expected.image.thumbnail.clear();
+    QCOMPARE(ClipboardItemJson::decode(encoded), expected);
+
+    // A reader that knows only the four members of a text item takes the
+    // caption, and such an item, or one whose image is null, is a text.
+    QJsonObject textOnly = encoded;
+    textOnly.remove("image");
+    QVERIFY(!ClipboardItemJson::decode(textOnly).isImage());
+    QCOMPARE(ClipboardItemJson::decode(textOnly).content, item.content);
+    textOnly.insert("image", QJsonValue::Null);
+    QVERIFY(!ClipboardItemJson::decode(textOnly).isImage());
 }
 
 QTEST_GUILESS_MAIN(TestClipboardItemJson)

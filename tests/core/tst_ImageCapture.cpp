@@ -3,7 +3,6 @@
 #include "StdoutCapture.h"
 #include "StoreTestSupport.h"
 #include "core/ClipboardStore.h"
-#include "core/ImageDigest.h"
 #include "settings/AppSettings.h"
 
 #include <QTest>
@@ -16,7 +15,7 @@ class TestImageCapture : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void pictureIsRecordedWithCaptionAndDigest();
+    void pictureIsRecordedWithItsCaption();
     void duplicateRule_data();
     void duplicateRule();
     void recordImagesOffReadsNoPicture();
@@ -24,6 +23,8 @@ private Q_SLOTS:
     void largestItemCountsThePictureBytes();
     void copyBackWritesTheWholePictureAndIsNotRecorded();
     void copyBackOfAnUnreadablePictureLeavesTheClipboard();
+    void importedPicturesGetThumbnails_data();
+    void importedPicturesGetThumbnails();
 };
 
 namespace {
@@ -36,7 +37,7 @@ ClipboardImage picture(const QByteArray& bytes, int width = 1920, int height = 1
 
 } // namespace
 
-void TestImageCapture::pictureIsRecordedWithCaptionAndDigest()
+void TestImageCapture::pictureIsRecordedWithItsCaption()
 {
     FakeStoreFixture fixture(at(start));
     fixture.pasteboard().copyImageFromOtherApp(picture(QByteArrayLiteral("\x89PNG bytes")));
@@ -47,7 +48,6 @@ void TestImageCapture::pictureIsRecordedWithCaptionAndDigest()
     QCOMPARE(stored.content, QStringLiteral("Image 1920 \u00D7 1080 (PNG)"));
     QCOMPARE(stored.createdAt, start);
     QCOMPARE(stored.image.data, QByteArrayLiteral("\x89PNG bytes"));
-    QCOMPARE(stored.image.digest, ImageDigest::of(stored.image.data));
     // Lists hold the thumbnail, not the bytes.
     const ClipboardItem listed = fixture.store().items().first();
     QVERIFY(listed.isImage());
@@ -174,6 +174,42 @@ void TestImageCapture::copyBackOfAnUnreadablePictureLeavesTheClipboard()
     QVERIFY(!fixture.store().copyToPasteboard(listed));
     QCOMPARE(capture.finish(), QStringLiteral("[Wrenfold] Could not read the item to copy\n"));
     QCOMPARE(fixture.pasteboard().writesByApp(), 0);
+}
+
+void TestImageCapture::importedPicturesGetThumbnails_data()
+{
+    QTest::addColumn<bool>("maker");
+    QTest::addColumn<QByteArray>("thumbnail");
+    QTest::newRow("drawn by the maker") << true << QByteArrayLiteral("drawn from bytes");
+    QTest::newRow("none without a maker") << false << QByteArray();
+}
+
+void TestImageCapture::importedPicturesGetThumbnails()
+{
+    QFETCH(bool, maker);
+    QFETCH(QByteArray, thumbnail);
+
+    FakeStoreFixture fixture(at(start));
+    if (maker) {
+        fixture.store().setThumbnailMaker(
+            [](const ClipboardImage& image) { return "drawn from " + image.data; });
+    }
+    ClipboardItem imported = ClipboardItem::create(QStringLiteral("Image"), start);
+    imported.image = picture(QByteArrayLiteral("bytes"));
+    imported.image.thumbnail.clear();
+    ClipboardItem withThumbnail = ClipboardItem::create(QStringLiteral("Image"), start - 1);
+    withThumbnail.image = picture(QByteArrayLiteral("other"));
+
+    bool finished = false;
+    fixture.store().replaceAllItemsInBackground(
+        [&](const ClipboardStore::ReadProgress&) {
+            return QList<ClipboardItem>{imported, withThumbnail};
+        },
+        [&](const std::optional<QString>&) { finished = true; });
+    QTRY_VERIFY(finished);
+
+    QCOMPARE(fixture.store().items().first().image.thumbnail, thumbnail);
+    QCOMPARE(fixture.store().items().last().image.thumbnail, QByteArrayLiteral("thumbnail"));
 }
 
 QTEST_GUILESS_MAIN(TestImageCapture)

@@ -252,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(pasteboard.changeCount(), 2);
 
         const QMimeData* data = clipboard()->mimeData();
-        QCOMPARE(data->formats(), offered);
+        QTRY_COMPARE(data->formats(), offered);
+        QCOMPARE(pasteboard.changeCount(), 2);
         QCOMPARE(data->data(mimeType), bytes);
         QCOMPARE(QImage::fromData(data->data(QStringLiteral("image/png")), "PNG").size(),
                  QSize(24, 12));

@@ -2,11 +2,16 @@
 // The Wayland pasteboard against a compositor that offers only one of the two
 // data-control protocols, each case run over both.
 #include "WaylandTestCompositor.h"
+#include "platform/ClipboardImageDecoder.h"
 #include "platform/WaylandClipboardClient.h"
 #include "platform/WaylandPasteboard.h"
 #include "platform/WaylandSelectionRead.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using Protocol = WaylandTestCompositor::Protocol;
@@ -17,6 +22,27 @@ namespace {
 
 const QByteArray utf8Text = QByteArrayLiteral("text/plain;charset=utf-8");
 const QByteArray hint = QByteArrayLiteral("x-kde-passwordManagerHint");
+const QByteArray pngType = QByteArrayLiteral("image/png");
+const QByteArray jpegType = QByteArrayLiteral("image/jpeg");
+
+// A picture of noise, which compresses badly: its PNG is about 3 bytes a
+// pixel, more than one pipe's buffer at this size.
+QByteArray encoded(int width, int height, const char* format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = 0xff000000U | (random.generate() & 0xffffffU);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 Selection copyOf(const QList<std::pair<QByteArray, QByteArray>>& formats,
                  Delivery delivery = Delivery::whole, int intervalMs = 50,
@@ -117,6 +143,8 @@ private Q_SLOTS:
     void readEndsWithinItsLimits();
     void copyBackIsServedAndNotCounted_data();
     void copyBackIsServedAndNotCounted();
+    void imageCopyBackOffersItsTypeAndPng_data();
+    void imageCopyBackOffersItsTypeAndPng();
     void sourceGoingAwayCallsTheAbandonListener_data();
     void sourceGoingAwayCallsTheAbandonListener();
 };
@@ -169,11 +197,15 @@ void TestWaylandPasteboard::copyIsCountedWithWhatItHolds_data()
     QTest::addColumn<Protocol>("protocol");
     QTest::addColumn<Selection>("copy");
     QTest::addColumn<std::optional<QString>>("expected");
+    QTest::addColumn<QByteArray>("expectedImage");
 
     const auto row = [](const char* name, const Selection& copy,
-                        const std::optional<QString>& expected) {
-        addProtocolRows(name, [&](QTestData& data) { data << copy << expected; });
+                        const std::optional<QString>& expected,
+                        const QByteArray& expectedImage = {}) {
+        addProtocolRows(name, [&](QTestData& data) { data << copy << expected << expectedImage; });
     };
+    const QByteArray png = encoded(300, 300, "PNG");
+    const QByteArray jpeg = encoded(40, 30, "JPG");
     row("utf-8 text", text("Zoë’s list:\n  • eins\n  • 二"),
         QStringLiteral("Zoë’s list:\n  • eins\n  • 二"));
     row("text/plain", text("plain", "text/plain"), QStringLiteral("plain"));
@@ -181,7 +213,14 @@ void TestWaylandPasteboard::copyIsCountedWithWhatItHolds_data()
     row("best text type first",
         copyOf({{"text/plain", "worse"}, {utf8Text, "best"}, {"UTF8_STRING", "other"}}),
         QStringLiteral("best"));
-    row("image", copyOf({{"image/png", "\x89PNG"}}), std::nullopt);
+    row("PNG picture, byte for byte", copyOf({{pngType, png}}), std::nullopt, png);
+    row("PNG before another image type", copyOf({{jpegType, jpeg}, {pngType, png}}), std::nullopt,
+        png);
+    row("JPEG when no PNG is offered", copyOf({{jpegType, jpeg}}), std::nullopt, jpeg);
+    row("text wins over a picture", copyOf({{pngType, png}, {utf8Text, "caption"}}),
+        QStringLiteral("caption"));
+    row("picture marked secret", copyOf({{pngType, png}, {hint, "secret"}}), std::nullopt);
+    row("unreadable picture", copyOf({{pngType, "\x89PNG"}}), std::nullopt);
     row("password manager's secret", copyOf({{utf8Text, "hunter2"}, {hint, "secret"}}),
         std::nullopt);
     row("other hint value", copyOf({{utf8Text, "shown"}, {hint, "public"}}),
@@ -193,11 +232,22 @@ void TestWaylandPasteboard::copyIsCountedWithWhatItHolds()
     QFETCH(Protocol, protocol);
     QFETCH(Selection, copy);
     QFETCH(std::optional<QString>, expected);
+    QFETCH(QByteArray, expectedImage);
     Session session(protocol);
     QVERIFY(session.ready());
     session.compositor().setSelection(copy);
     QTRY_COMPARE(session.pasteboard().changeCount(), 1);
     QCOMPARE(session.pasteboard().text(), expected);
+    const std::optional<ClipboardImage> image = session.pasteboard().image();
+    QCOMPARE(image.has_value(), !expectedImage.isEmpty());
+    if (image) {
+        QVERIFY(image->data == expectedImage);
+        const auto offered =
+            std::find_if(copy.formats.cbegin(), copy.formats.cend(),
+                         [&](const auto& format) { return format.second == expectedImage; });
+        QCOMPARE(image->mimeType.toLatin1(), offered->first);
+        QVERIFY(!image->thumbnail.isEmpty());
+    }
 }
 
 void TestWaylandPasteboard::readEndsWithinItsLimits_data()
@@ -205,6 +255,7 @@ void TestWaylandPasteboard::readEndsWithinItsLimits_data()
     QTest::addColumn<Protocol>("protocol");
     QTest::addColumn<Selection>("copy");
     QTest::addColumn<std::optional<QString>>("expected");
+    QTest::addColumn<QByteArray>("expectedImage");
 
     // Limits of the test: 500 ms for a piece and for the whole of a small
     // transfer, at most 100 bytes.
@@ -212,8 +263,9 @@ void TestWaylandPasteboard::readEndsWithinItsLimits_data()
         return copyOf({{utf8Text, bytes}}, Delivery::trickle, intervalMs);
     };
     const auto row = [](const char* name, const Selection& copy,
-                        const std::optional<QString>& expected) {
-        addProtocolRows(name, [&](QTestData& data) { data << copy << expected; });
+                        const std::optional<QString>& expected,
+                        const QByteArray& expectedImage = {}) {
+        addProtocolRows(name, [&](QTestData& data) { data << copy << expected << expectedImage; });
     };
     row("a slow source within the transfer's time", trickle("abcd", 25), QStringLiteral("abcd"));
     // Each byte comes well within the time for a piece; the whole would take 4 s.
@@ -227,6 +279,9 @@ void TestWaylandPasteboard::readEndsWithinItsLimits_data()
         std::nullopt);
     row("text at the size bound", text(QByteArray(100, 'x')), QString(100, u'x'));
     row("text over the size bound", text(QByteArray(101, 'x')), std::nullopt);
+    const QByteArray smallPng = encoded(1, 1, "PNG");
+    row("picture within the size bound", copyOf({{pngType, smallPng}}), std::nullopt, smallPng);
+    row("picture over the size bound", copyOf({{pngType, encoded(8, 8, "PNG")}}), std::nullopt);
 }
 
 void TestWaylandPasteboard::readEndsWithinItsLimits()
@@ -234,6 +289,7 @@ void TestWaylandPasteboard::readEndsWithinItsLimits()
     QFETCH(Protocol, protocol);
     QFETCH(Selection, copy);
     QFETCH(std::optional<QString>, expected);
+    QFETCH(QByteArray, expectedImage);
     ClipboardReadLimits limits;
     limits.stallTimeout = std::chrono::milliseconds(500);
     limits.maximumBytes = 100;
@@ -243,6 +299,7 @@ void TestWaylandPasteboard::readEndsWithinItsLimits()
     // Well before the trickling source would have finished.
     QTRY_COMPARE_WITH_TIMEOUT(session.pasteboard().changeCount(), 1, 1500);
     QCOMPARE(session.pasteboard().text(), expected);
+    QCOMPARE(session.pasteboard().image().value_or(ClipboardImage()).data, expectedImage);
 }
 
 void TestWaylandPasteboard::copyBackIsServedAndNotCounted_data()
@@ -278,6 +335,54 @@ void TestWaylandPasteboard::copyBackIsServedAndNotCounted()
     session.compositor().setSelection(text("theirs again"));
     QTRY_COMPARE(pasteboard.text(), QStringLiteral("theirs again"));
     QCOMPARE(pasteboard.changeCount(), 3);
+}
+
+void TestWaylandPasteboard::imageCopyBackOffersItsTypeAndPng_data()
+{
+    QTest::addColumn<Protocol>("protocol");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("offered");
+
+    const QByteArray owner = WaylandClipboardClient::ownerMimeType();
+    const QByteArray png = encoded(120, 80, "PNG");
+    addProtocolRows("PNG", [&](QTestData& data) {
+        data << pngType << png << QList<QByteArray>{owner, pngType};
+    });
+    const QByteArray jpeg = encoded(120, 80, "JPG");
+    addProtocolRows("JPEG, also as PNG", [&](QTestData& data) {
+        data << jpegType << jpeg << QList<QByteArray>{owner, jpegType, pngType};
+    });
+}
+
+void TestWaylandPasteboard::imageCopyBackOffersItsTypeAndPng()
+{
+    QFETCH(Protocol, protocol);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, offered);
+    Session session(protocol);
+    QVERIFY(session.ready());
+    WaylandPasteboard& pasteboard = session.pasteboard();
+    session.compositor().setSelection(text("theirs"));
+    QTRY_COMPARE(pasteboard.changeCount(), 1);
+
+    const std::optional<ClipboardImage> image = ClipboardImageDecoder::decode(type, bytes);
+    QVERIFY(image);
+    pasteboard.clearAndWriteImage(*image);
+    QCOMPARE(pasteboard.changeCount(), 2);
+    QCOMPARE(pasteboard.text(), std::nullopt);
+    QTRY_COMPARE(session.compositor().clientSelectionTypes(), offered);
+    QVERIFY(session.compositor().readClientSelection(type) == bytes);
+    const QImage asPng =
+        QImage::fromData(*session.compositor().readClientSelection(pngType), "PNG");
+    QCOMPARE(asPng.size(), QSize(120, 80));
+
+    // Our own selection came back to us before this copy.
+    session.compositor().setSelection(text("theirs again"));
+    QTRY_COMPARE(pasteboard.text(), QStringLiteral("theirs again"));
+    QCOMPARE(pasteboard.changeCount(), 3);
+    QCOMPARE(pasteboard.image(), std::nullopt);
 }
 
 void TestWaylandPasteboard::sourceGoingAwayCallsTheAbandonListener_data()

@@ -266,9 +266,9 @@ void TestX11ClipboardImage::writeBackOffersTheTypeAndPng()
     pasteboard.clearAndWriteImage(image);
     QCOMPARE(pasteboard.changeCount(), 2);
 
+    QTRY_VERIFY(clipboardAs(QStringLiteral("TARGETS")).contains("image/png"));
     const QByteArray targets = clipboardAs(QStringLiteral("TARGETS"));
     QVERIFY2(targets.contains(type), targets.constData());
-    QVERIFY2(targets.contains("image/png"), targets.constData());
     QVERIFY(!targets.contains("text/plain"));
     QVERIFY(clipboardAs(QString::fromLatin1(type)) == bytes);
     if (convertedToPng) {

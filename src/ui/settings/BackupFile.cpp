@@ -102,7 +102,8 @@ void appendCreatedAt(QByteArray& out, const ClipboardItem& item)
     out.append(text, length);
 }
 
-// One item, members in alphabetical order, at the array's first level.
+// One item, members in alphabetical order, at the array's first level; the
+// picture of an image item as its "image" member (ClipboardItemJson::encode()).
 void appendItem(QByteArray& out, const ClipboardItem& item)
 {
     out.append("  {\n    \"content\": ");
@@ -111,7 +112,20 @@ void appendItem(QByteArray& out, const ClipboardItem& item)
     appendCreatedAt(out, item);
     out.append(",\n    \"id\": \"");
     out.append(item.idText().toLatin1());
-    out.append("\",\n    \"isSensitive\": ");
+    out.append('"');
+    if (item.isImage()) {
+        const ClipboardImage& image = item.image;
+        out.append(",\n    \"image\": {\n      \"data\": \"");
+        out.append(image.data.toBase64());
+        out.append("\",\n      \"height\": ");
+        out.append(QByteArray::number(image.height));
+        out.append(",\n      \"mimeType\": ");
+        appendString(out, image.mimeType);
+        out.append(",\n      \"width\": ");
+        out.append(QByteArray::number(image.width));
+        out.append("\n    }");
+    }
+    out.append(",\n    \"isSensitive\": ");
     out.append(item.isSensitive ? "true" : "false");
     out.append("\n  }");
 }

@@ -2,6 +2,7 @@
 #include "core/ClipboardItemJson.h"
 #include "ui/settings/BackupFile.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void fileNameUsesTheLocalTime_data();
     void fileNameUsesTheLocalTime();
     void encodingIsIndentedSortedAndExact();
+    void picturesAreWrittenAndReadBack();
     void everyCharacterSurvivesTheRoundTrip();
     void datesAreWrittenAsTheItemFormWritesThem_data();
     void datesAreWrittenAsTheItemFormWritesThem();
@@ -113,6 +115,42 @@ void TestBackupFile::encodingIsIndentedSortedAndExact()
     empty.isSensitive = false;
     QCOMPARE(written({item, empty}), expected);
     QCOMPARE(written({}), QByteArray("[]\n"));
+}
+
+void TestBackupFile::picturesAreWrittenAndReadBack()
+{
+    ClipboardItem picture{QUuid::fromString(QStringLiteral("0f5e1c52-6c0e-4f7b-9b3c-2a51d1e0a7b4")),
+                          QStringLiteral("Image 2 \u00D7 1 (PNG)"), 1709647629.0, false};
+    picture.image = ClipboardImage{
+        QStringLiteral("image/png"),
+        2,
+        1,
+        QByteArray("\x89PNG\0\xff", 6),
+        {},
+        QCryptographicHash::hash(QByteArray("\x89PNG\0\xff", 6), QCryptographicHash::Sha256)};
+    const QByteArray expected = "[\n"
+                                "  {\n"
+                                "    \"content\": \"Image 2 \xC3\x97 1 (PNG)\",\n"
+                                "    \"createdAt\": \"2024-03-05T14:07:09Z\",\n"
+                                "    \"id\": \"0F5E1C52-6C0E-4F7B-9B3C-2A51D1E0A7B4\",\n"
+                                "    \"image\": {\n"
+                                "      \"data\": \"iVBORwD/\",\n"
+                                "      \"height\": 1,\n"
+                                "      \"mimeType\": \"image/png\",\n"
+                                "      \"width\": 2\n"
+                                "    },\n"
+                                "    \"isSensitive\": false\n"
+                                "  }\n"
+                                "]\n";
+    const QByteArray bytes = written({picture});
+    QCOMPARE(bytes, expected);
+    // The form the shared encoder writes, read back through the file.
+    QCOMPARE(QJsonDocument::fromJson(bytes).array().at(0).toObject(),
+             ClipboardItemJson::encode(picture));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pictures.json"));
+    BackupFile::write(path, {picture});
+    QCOMPARE(BackupFile::readItems(path), QList<ClipboardItem>{picture});
 }
 
 void TestBackupFile::everyCharacterSurvivesTheRoundTrip()
