@@ -12,8 +12,8 @@
 // Turns the PNG thumbnails that lists hold into pixmaps for the rows being
 // painted, and keeps the newest of them. A list of hundreds of pictures thus
 // decodes only what is on screen, once. A sensitive item's thumbnail is never
-// decoded: its row shows the mask, and its picture must not reach memory that
-// a screenshot of the list could read.
+// decoded: its row shows the mask, and its picture stays out of the
+// interface's memory until someone asks to see it.
 class ThumbnailCache
 {
 public:

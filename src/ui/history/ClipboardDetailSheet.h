@@ -23,9 +23,10 @@ class QStackedWidget;
 
 // One item in full, as a modal sheet over the history window: its title and
 // time, the copy button, and the whole text, selectable and monospaced, with
-// the search matches highlighted, or a picture scaled to fit. A sensitive item stays behind a
-// notice until "Reveal Content" is pressed; its text is never highlighted, and it is put into the
-// text view (a picture read) only while revealed. The sheet shows the item as it was when opened.
+// the search matches highlighted, or a picture scaled to fit. A sensitive
+// item stays behind a notice until "Reveal Content" is pressed; its text is
+// never highlighted, and it is put into the text view (a picture read) only
+// while revealed. The sheet shows the item as it was when opened.
 class ClipboardDetailSheet : public QDialog
 {
     Q_OBJECT

@@ -46,9 +46,10 @@ struct HistoryRowState
 
 // One item of the history list, laid out for a width: the preview text with
 // its matches highlighted (never for a sensitive item, whose text is masked),
-// beside a picture's thumbnail (never for a sensitive one), the capture time, the "Sensitive" tag,
-// the copy button or, in selection mode, the check box. The row is a value built for painting and
-// hit-testing; the list creates it only for rows on screen.
+// beside a picture's thumbnail (never for a sensitive one), the capture time,
+// the "Sensitive" tag, the copy button or, in selection mode, the check box.
+// The row is a value built for painting and hit-testing; the list creates it
+// only for rows on screen.
 class ClipboardHistoryRow
 {
 public:

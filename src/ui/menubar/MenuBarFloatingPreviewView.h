@@ -11,8 +11,8 @@ class QLabel;
 class QPlainTextEdit;
 
 // The hover preview card: the item's whole text (masked for a sensitive
-// item), a picture above its caption, in monospaced type over the themed card background, inside a
-// rounded border in the accent colour.
+// item), or a picture above its caption, in monospaced type over the themed
+// card background, inside a rounded border in the accent colour.
 class MenuBarFloatingPreviewView : public QWidget
 {
     Q_OBJECT
