@@ -16,6 +16,26 @@
 namespace {
 
 constexpr double borderOpacity = 0.12;
+constexpr double pictureCornerRadius = 8.0;
+
+// The picture with rounded corners, as the card has.
+QPixmap rounded(const QPixmap& picture)
+{
+    if (picture.isNull()) {
+        return picture;
+    }
+    QPixmap result(picture.size());
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(), picture.deviceIndependentSize()), pictureCornerRadius,
+                         pictureCornerRadius);
+    painter.setClipPath(shape);
+    painter.drawPixmap(0, 0, picture);
+    return result;
+}
 
 } // namespace
 
@@ -64,7 +84,7 @@ void MenuBarFloatingPreviewView::showItem(const ClipboardItem& item,
     m_text->setPlainText(PreviewPanelLayout::shownText(PreviewPanelLayout::previewText(item)));
     const QPixmap picture =
         ThumbnailCache::shared().pixmap(item, PreviewPanelLayout::pictureBox, devicePixelRatioF());
-    m_picture->setPixmap(picture);
+    m_picture->setPixmap(rounded(picture));
     // At its own size: the text below takes what is left, one line.
     m_picture->setFixedSize(picture.deviceIndependentSize().toSize());
     m_picture->setVisible(!picture.isNull());
