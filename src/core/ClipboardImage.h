@@ -7,8 +7,8 @@
 // A picture copied to the clipboard, as captured, stored and given back. The
 // clipboard readers fill in the type, the size, the original bytes and the
 // thumbnail (decoding needs the GUI library, which this layer does without);
-// the storage adds the digest as it writes the picture. Lists hold it without `data`, which is read only
-// when the picture is shown whole or copied back.
+// the storage adds the digest as it writes the picture. Lists hold it without
+// `data`, which is read only when the picture is shown whole or copied back.
 struct ClipboardImage
 {
     // The longest edge of a thumbnail, in pixels: sharp in a list row and in

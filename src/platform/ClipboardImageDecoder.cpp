@@ -23,19 +23,15 @@ QByteArray encodePng(const QImage& image, int quality = -1)
     return png;
 }
 
-// A reader of `bytes` whose content decides the format: an owner may name the
-// type wrongly (a PNG offered as image/jpeg), and the picture is still one.
+// A reader of `bytes` whose content decides the format, not the MIME type it
+// was offered under: an owner may name the type wrongly (a PNG offered as
+// image/jpeg), and the picture is still one.
 struct BufferReader
 {
-    BufferReader(const QByteArray& mimeType, const QByteArray& bytes) : buffer(&data)
+    explicit BufferReader(const QByteArray& bytes) : data(bytes), buffer(&data)
     {
-        data = bytes;
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
-        const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(mimeType);
-        if (!formats.isEmpty()) {
-            reader.setFormat(formats.front());
-        }
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(true);
     }
@@ -92,10 +88,10 @@ QByteArray ClipboardImageDecoder::preferredMimeType(const QList<QByteArray>& off
 std::optional<ClipboardImage> ClipboardImageDecoder::decode(const QByteArray& mimeType,
                                                             const QByteArray& bytes)
 {
-    BufferReader source(mimeType, bytes);
+    BufferReader source(bytes);
     QImageReader& reader = source.reader;
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maximumPixels) {
         return std::nullopt;
     }
     // Asked of the reader rather than scaled afterwards: a JPEG is then
@@ -122,6 +118,6 @@ QByteArray ClipboardImageDecoder::toPng(const ClipboardImage& image)
 {
     // Turned as its orientation tag says: PNG readers do not look for one.
     // Made quickly rather than small: it is made while the user waits to paste.
-    BufferReader source(image.mimeType.toLatin1(), image.data);
+    BufferReader source(image.data);
     return encodePng(source.reader.read(), fastPngQuality);
 }

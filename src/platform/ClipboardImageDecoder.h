@@ -31,4 +31,11 @@ public:
     static QByteArray toPng(const ClipboardImage& image);
 
     static const QByteArray& pngMimeType();
+
+    // The most pixels a picture may have. A format decoded whole (PNG) is
+    // stopped sooner by Qt's allocation limit (128 MB: about 33 million
+    // pixels), but one decoded at a fraction of its size (JPEG) is not, and a
+    // few kilobytes of it can claim enough pixels to hold the reader's thread
+    // for seconds. Ten thousand square; the largest screens are 7680 × 4320.
+    static constexpr qint64 maximumPixels = qint64(10000) * 10000;
 };

@@ -45,6 +45,11 @@ void TestPendingWriteQueue::refusesWhatDoesNotFit_data()
         << QStringList{QString(2000, u'\u00e9'), QStringLiteral("x")} << qsizetype(1);
     QTest::newRow("ASCII takes a byte a character")
         << QStringList{QString(3999, u'x'), QStringLiteral("x")} << qsizetype(2);
+    // "picture:N" is a picture of N bytes and a thumbnail of 10 under a
+    // one-letter caption.
+    QTest::newRow("a picture counts its bytes and its thumbnail")
+        << QStringList{QStringLiteral("picture:3988"), QStringLiteral("x"), QStringLiteral("x")}
+        << qsizetype(2);
 }
 
 void TestPendingWriteQueue::refusesWhatDoesNotFit()
@@ -54,8 +59,16 @@ void TestPendingWriteQueue::refusesWhatDoesNotFit()
 
     PendingWriteQueue queue(bound);
     qsizetype accepted = 0;
-    for (const QString& text : texts)
-        accepted += queue.enqueue(ClipboardItem::create(text, 0)) ? 1 : 0;
+    for (const QString& text : texts) {
+        ClipboardItem item = ClipboardItem::create(text, 0);
+        if (text.startsWith(QStringLiteral("picture:"))) {
+            item.content = QStringLiteral("c");
+            item.image = ClipboardImage{
+                QStringLiteral("image/png"), 1, 1, QByteArray(text.mid(8).toInt(), 'p'),
+                QByteArray(10, 't'),         {}};
+        }
+        accepted += queue.enqueue(item) ? 1 : 0;
+    }
 
     QCOMPARE(accepted, kept);
     QCOMPARE(queue.size(), kept);

@@ -54,6 +54,19 @@ QByteArray pngClaiming(quint32 width, quint32 height)
     return png;
 }
 
+// A small JPEG whose frame header claims `edge` × `edge` pixels: libjpeg
+// decodes what is there and fills the rest, so it reads as a picture that
+// size, which the reader decodes at an eighth of its size.
+QByteArray jpegClaiming(quint16 edge)
+{
+    QByteArray jpeg = encoded(picture(16, 16), "JPG");
+    // Baseline frame header: marker, length, precision, height, width.
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    qToBigEndian(edge, jpeg.data() + frame + 5);
+    qToBigEndian(edge, jpeg.data() + frame + 7);
+    return jpeg;
+}
+
 } // namespace
 
 class TestClipboardImageDecoder : public QObject
@@ -66,6 +79,7 @@ private Q_SLOTS:
     void unreadableBytesGiveNoImage_data();
     void unreadableBytesGiveNoImage();
     void offeredTypesArePreferredPngFirst();
+    void pictureAtThePixelBoundIsRead();
     void convertsToPng();
 };
 
@@ -133,6 +147,9 @@ void TestClipboardImageDecoder::unreadableBytesGiveNoImage_data()
     // Decoded whole it would need 40 GB; it must be refused, not attempted.
     QTest::newRow("header claiming 100000 x 100000")
         << QByteArray("image/png") << pngClaiming(100000, 100000);
+    // Readable at an eighth of its size, but it would hold the reader's
+    // thread for seconds.
+    QTest::newRow("JPEG over the pixel bound") << QByteArray("image/jpeg") << jpegClaiming(10050);
 }
 
 void TestClipboardImageDecoder::unreadableBytesGiveNoImage()
@@ -140,6 +157,15 @@ void TestClipboardImageDecoder::unreadableBytesGiveNoImage()
     QFETCH(QByteArray, mimeType);
     QFETCH(QByteArray, bytes);
     QCOMPARE(ClipboardImageDecoder::decode(mimeType, bytes), std::nullopt);
+}
+
+void TestClipboardImageDecoder::pictureAtThePixelBoundIsRead()
+{
+    const std::optional<ClipboardImage> image =
+        ClipboardImageDecoder::decode("image/jpeg", jpegClaiming(10000));
+    QVERIFY(image);
+    QCOMPARE(QSize(image->width, image->height), QSize(10000, 10000));
+    QCOMPARE(QImage::fromData(image->thumbnail, "PNG").size(), QSize(160, 160));
 }
 
 void TestClipboardImageDecoder::offeredTypesArePreferredPngFirst()
