@@ -12,10 +12,7 @@ constexpr int margin = 16;
 
 } // namespace
 
-DetailImageView::DetailImageView(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+DetailImageView::DetailImageView(QWidget* parent) : QWidget(parent) {}
 
 void DetailImageView::showImage(const QImage& image, QSize pictureSize)
 {
@@ -29,14 +26,14 @@ void DetailImageView::clear()
 {
     // A decode still running is dropped when it ends.
     ++m_request;
-    m_pendingDecode = 0;
+    m_isDecoding = false;
     showImage({});
 }
 
 void DetailImageView::decodeAndShow(const QByteArray& bytes)
 {
     const quint64 request = ++m_request;
-    m_pendingDecode = request;
+    m_isDecoding = true;
     QPointer<DetailImageView> self(this);
     QThreadPool::globalInstance()->start([self, request, bytes] {
         const QImage image = QImage::fromData(bytes);
@@ -58,11 +55,10 @@ void DetailImageView::decodeFinished(quint64 request, const QImage& image)
     if (request != m_request) {
         return;
     }
-    m_pendingDecode = 0;
+    m_isDecoding = false;
     if (!image.isNull()) {
         showImage(image);
     }
-    Q_EMIT decoded();
 }
 
 QRectF DetailImageView::pictureRect() const

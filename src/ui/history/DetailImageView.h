@@ -28,12 +28,9 @@ public:
     void clear();
 
     const QImage& image() const { return m_image; }
-    bool isDecoding() const { return m_pendingDecode != 0; }
+    bool isDecoding() const { return m_isDecoding; }
     // Where the picture is drawn, in the view's coordinates.
     QRectF pictureRect() const;
-
-Q_SIGNALS:
-    void decoded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,5 +43,5 @@ private:
     // Scaled for the current size, so that a repaint does not scale again.
     mutable QPixmap m_scaled;
     quint64 m_request = 0;
-    quint64 m_pendingDecode = 0;
+    bool m_isDecoding = false;
 };
