@@ -14,10 +14,17 @@ another scale the tray), named
 
     python3 scripts/screenshots.py build/release/src/app/wrenfold --language de
     python3 scripts/screenshots.py build/release/src/app/wrenfold --scale 2
+
+Pictures copied beside text, in the light and the dark theme, into
+docs/screenshots/<window>-images-<theme>.png:
+
+    python3 scripts/screenshots.py build/release/src/app/wrenfold --images
 """
 
 import argparse
+import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -37,6 +44,17 @@ HISTORY = [
     "sudo apt install ./wrenfold_1.0_amd64.deb",
     "#ffa726",
     "Wrenfold keeps a searchable history of the text you copy.",
+]
+# Copied after HISTORY, oldest first: ImageMagick's recipes for a photograph,
+# a wallpaper and an application's window.
+PICTURES = [
+    ["-size", "1600x1000", "-seed", "20", "plasma:#f6a05a-#5a3d8a", "-blur", "0x3"],
+    ["-size", "1920x1080", "radial-gradient:#ffe29f-#ff719a"],
+    ["-size", "1440x900", "xc:#eef0f4", "-fill", "white", "-draw",
+     "roundrectangle 90,70 1350,830 18,18", "-fill", "#3478f6", "-draw",
+     "roundrectangle 90,70 1350,150 18,18", "-fill", "#d9dde5", "-draw",
+     "rectangle 150,220 900,250", "-draw", "rectangle 150,290 1200,320", "-draw",
+     "rectangle 150,360 700,390", "-fill", "#ffa726", "-draw", "circle 1100,600 1100,700"],
 ]
 # Long enough for the fade-in and the list to settle.
 SETTLE = 1.5
@@ -119,13 +137,45 @@ def layout_screenshots(wrenfold, language, scale):
         shoot(s, question, folder / f"quit-question-{suffix}.png")
 
 
+def picture_screenshots(wrenfold):
+    folder = ROOT / "docs" / "screenshots"
+    with tempfile.TemporaryDirectory() as pictures:
+        pngs = []
+        for index, recipe in enumerate(PICTURES):
+            path = Path(pictures) / f"{index}.png"
+            subprocess.run(["convert", *recipe, f"png24:{path}"], check=True)
+            pngs.append(path.read_bytes())
+        for theme in ("light", "dark"):
+            with Session(wrenfold=wrenfold) as s:
+                s.write_settings({"themeMode": theme})
+                start(s, HISTORY)
+                for png in pngs:
+                    count = len(s.stored_contents())
+                    s.copy_image(png)
+                    s.wait_until(lambda: len(s.stored_contents()) > count, timeout=10,
+                                 message="the picture is recorded")
+                s.copy_text("Moodboard for the spring campaign: three options above")
+                s.key("alt+shift+v")
+                popup = window_shown(s, TITLES["en"]["popup"])
+                time.sleep(SETTLE)
+                shoot(s, popup, folder / f"popup-images-{theme}.png")
+                s.key("Escape")
+                s.start_process([wrenfold])
+                window = s.wait_for_window(MAIN_WINDOW, timeout=5)
+                time.sleep(SETTLE)
+                shoot(s, window, folder / f"history-window-images-{theme}.png")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("wrenfold")
     parser.add_argument("--language", choices=sorted(TITLES), default="en")
     parser.add_argument("--scale", type=float, default=1)
+    parser.add_argument("--images", action="store_true")
     args = parser.parse_args()
-    if args.language == "en" and args.scale == 1:
+    if args.images:
+        picture_screenshots(args.wrenfold)
+    elif args.language == "en" and args.scale == 1:
         metainfo_screenshots(args.wrenfold)
     else:
         layout_screenshots(args.wrenfold, args.language, args.scale)

@@ -6,14 +6,16 @@
 
 namespace {
 
+// The bytes come last: SQLite stores a row's values in column order, so a list
+// that reads the thumbnail stops before the picture's overflow pages.
 const QString tableStatement = QStringLiteral("CREATE TABLE IF NOT EXISTS clipboard_images (\n"
                                               "    item_id TEXT PRIMARY KEY NOT NULL,\n"
                                               "    mime_type TEXT NOT NULL,\n"
                                               "    width INTEGER NOT NULL,\n"
                                               "    height INTEGER NOT NULL,\n"
-                                              "    data BLOB NOT NULL,\n"
                                               "    thumbnail BLOB NOT NULL,\n"
-                                              "    digest BLOB NOT NULL\n"
+                                              "    digest BLOB NOT NULL,\n"
+                                              "    data BLOB NOT NULL\n"
                                               ")");
 
 const QString triggerName = QStringLiteral("trg_clipboard_images_ad");

@@ -81,15 +81,6 @@ def test_record_every_copy_keeps_repeats(s):
                  message="second copy recorded too")
 
 
-def test_image_copy_stores_nothing_and_next_text_is_stored(s):
-    s.start_app()
-    s.copy_image()
-    s.stays(lambda: s.stored_contents() == [], SETTLE, message="an image is not recorded")
-    s.copy_text("caption")
-    s.wait_until(lambda: s.stored_contents() == ["caption"], timeout=10,
-                 message="the text after the image")
-
-
 def test_password_manager_secret_is_not_stored(s):
     s.start_app()
     s.copy_with_formats("hunter2", {"x-kde-passwordManagerHint": "secret"})

@@ -111,4 +111,5 @@ def test_wayland_popup_closes_on_a_click_outside_and_on_escape(s):
     check(s.clipboard_text() == "kept", "nothing was chosen")
 
 
-wayland_harness.main(globals())
+if __name__ == "__main__":
+    wayland_harness.main(globals())

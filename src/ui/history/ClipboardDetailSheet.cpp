@@ -5,6 +5,7 @@
 #include "ui/common/Colors.h"
 #include "ui/common/HighlightFormatter.h"
 #include "ui/common/Icons.h"
+#include "ui/history/DetailImageView.h"
 #include "ui/history/DetailTextBlocks.h"
 #include "ui/history/DetailTextHighlighter.h"
 #include "ui/history/DetailTextView.h"
@@ -81,8 +82,10 @@ private:
 ClipboardDetailSheet::ClipboardDetailSheet(const ClipboardItem& item, const QString& query,
                                            const QColor& accentColor,
                                            const QColor& accentForegroundColor,
-                                           std::function<void()> copyAction, QWidget* parent)
-    : QDialog(parent), m_item(item), m_query(query), m_copyAction(std::move(copyAction))
+                                           std::function<void()> copyAction, ImageLoader loadImage,
+                                           QWidget* parent)
+    : QDialog(parent), m_item(item), m_query(query), m_copyAction(std::move(copyAction)),
+      m_loadImage(std::move(loadImage))
 {
     setObjectName(QStringLiteral("clipboardDetailSheet"));
     // A dialog does not inherit its parent's palette; the sheet takes the
@@ -113,7 +116,7 @@ ClipboardDetailSheet::ClipboardDetailSheet(const ClipboardItem& item, const QStr
     if (m_item.isSensitive) {
         setSensitiveContentRevealed(false);
     } else {
-        showText();
+        showContent();
     }
     m_close->setFocus();
 }
@@ -161,7 +164,13 @@ QWidget* ClipboardDetailSheet::makeHeader(const QColor& accentColor,
     m_title->setObjectName(QStringLiteral("sheetTitle"));
     m_title->setFont(SettingsFonts::font(22, QFont::Bold));
     titles->addWidget(m_title);
-    auto* time = new SecondaryLabel(ClipboardFormatting::timestamp(m_item.createdAt), header);
+    // A picture's caption names its size and type; a sensitive one's is kept
+    // back with the picture.
+    const QString timestamp = ClipboardFormatting::timestamp(m_item.createdAt);
+    auto* time = new SecondaryLabel(m_item.isImage() && !m_item.isSensitive
+                                        ? m_item.content + QStringLiteral(" \u00b7 ") + timestamp
+                                        : timestamp,
+                                    header);
     time->setObjectName(QStringLiteral("sheetTime"));
     titles->addWidget(time);
     row->addLayout(titles);
@@ -211,6 +220,10 @@ QWidget* ClipboardDetailSheet::makeContentArea()
     m_text->setPalette(transparentBase);
     m_content->addWidget(m_text);
 
+    m_image = new DetailImageView(m_content);
+    m_image->setObjectName(QStringLiteral("contentImage"));
+    m_content->addWidget(m_image);
+
     m_hiddenNotice = makeHiddenNotice(m_content);
     m_content->addWidget(m_hiddenNotice);
     return area;
@@ -248,13 +261,35 @@ void ClipboardDetailSheet::setSensitiveContentRevealed(bool revealed)
     m_reveal->setSymbol(revealed ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
     m_reveal->setText(revealed ? tr("Hide Content") : tr("Reveal Content"));
     if (revealed) {
-        showText();
+        showContent();
         return;
     }
-    // The text leaves the view as well, not just the screen.
+    // The text or picture leaves the view as well, not just the screen.
     m_text->clearBlocks();
     m_blocks.reset();
+    m_image->clear();
     m_content->setCurrentWidget(m_hiddenNotice);
+}
+
+void ClipboardDetailSheet::showContent()
+{
+    if (m_item.isImage()) {
+        showPicture();
+    } else {
+        showText();
+    }
+}
+
+void ClipboardDetailSheet::showPicture()
+{
+    const ClipboardImage& image = m_item.image;
+    m_image->showImage(QImage::fromData(image.thumbnail, "PNG"), QSize(image.width, image.height));
+    m_content->setCurrentWidget(m_image);
+    const std::optional<ClipboardImage> whole =
+        image.data.isEmpty() && m_loadImage ? m_loadImage(m_item.id) : image;
+    if (whole && !whole->data.isEmpty()) {
+        m_image->decodeAndShow(whole->data);
+    }
 }
 
 void ClipboardDetailSheet::showText()

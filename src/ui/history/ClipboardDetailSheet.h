@@ -9,7 +9,9 @@
 #include <QTextLayout>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class DetailImageView;
 class DetailTextBlocks;
 class DetailTextHighlighter;
 class DetailTextView;
@@ -21,10 +23,10 @@ class QStackedWidget;
 
 // One item in full, as a modal sheet over the history window: its title and
 // time, the copy button, and the whole text, selectable and monospaced, with
-// the search matches highlighted. A sensitive item stays behind a notice until
-// "Reveal Content" is pressed; its text is never highlighted, and it is put
-// into the text view only while revealed. The sheet shows the item as it was
-// when opened.
+// the search matches highlighted, or a picture scaled to fit. A sensitive
+// item stays behind a notice until "Reveal Content" is pressed; its text is
+// never highlighted, and it is put into the text view (a picture read) only
+// while revealed. The sheet shows the item as it was when opened.
 class ClipboardDetailSheet : public QDialog
 {
     Q_OBJECT
@@ -33,9 +35,13 @@ public:
     static constexpr QSize minimumSheetSize{700, 500};
     static constexpr int textPixelSize = 13;
 
+    // Reads a picture's bytes, which lists do not hold; nothing when it
+    // cannot be read, and the thumbnail stays.
+    using ImageLoader = std::function<std::optional<ClipboardImage>(const QUuid&)>;
+
     ClipboardDetailSheet(const ClipboardItem& item, const QString& query, const QColor& accentColor,
                          const QColor& accentForegroundColor, std::function<void()> copyAction,
-                         QWidget* parent = nullptr);
+                         ImageLoader loadImage, QWidget* parent = nullptr);
     ~ClipboardDetailSheet() override;
 
     const ClipboardItem& item() const { return m_item; }
@@ -44,6 +50,8 @@ public:
     bool isHiddenNoticeShown() const;
     // The text view, empty while a sensitive item is hidden.
     QPlainTextEdit* textView() const;
+    // A picture's view, empty while a sensitive picture is hidden.
+    DetailImageView* imageView() const { return m_image; }
     // Nothing for an item that is not sensitive.
     PillButton* revealButton() const { return m_reveal; }
     PillButton* copyButton() const { return m_copy; }
@@ -56,11 +64,14 @@ private:
     QWidget* makeContentArea();
     QWidget* makeHiddenNotice(QWidget* parent);
     void setSensitiveContentRevealed(bool revealed);
+    void showContent();
     void showText();
+    void showPicture();
 
     ClipboardItem m_item;
     QString m_query;
     std::function<void()> m_copyAction;
+    ImageLoader m_loadImage;
     bool m_isSensitiveContentRevealed = false;
 
     QLabel* m_title = nullptr;
@@ -70,6 +81,7 @@ private:
     QStackedWidget* m_content = nullptr;
     QWidget* m_hiddenNotice = nullptr;
     DetailTextView* m_text = nullptr;
+    DetailImageView* m_image = nullptr;
     std::unique_ptr<DetailTextBlocks> m_blocks;
     DetailTextHighlighter* m_highlighter = nullptr;
 };

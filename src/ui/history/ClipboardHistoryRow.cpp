@@ -6,6 +6,7 @@
 #include "ui/common/Colors.h"
 #include "ui/common/HighlightFormatter.h"
 #include "ui/common/Icons.h"
+#include "ui/common/ThumbnailCache.h"
 #include "ui/history/PillButton.h"
 #include "ui/history/PreviewText.h"
 #include "ui/settings/SettingsFonts.h"
@@ -25,6 +26,7 @@ constexpr int checkBoxTopPadding = 2;
 constexpr int dividerThickness = 1;
 constexpr qreal focusRingWidth = 2.0;
 constexpr int tabWidthInSpaces = 4;
+constexpr qreal thumbnailCornerRadius = 6.0;
 const QString ellipsis = QStringLiteral("\u2026");
 
 // Functions, not constants: the translation is installed after static
@@ -102,6 +104,7 @@ struct ClipboardHistoryRow::Geometry
 {
     QRect card;
     QRect checkBox;
+    QRect thumbnail;
     QRect text;
     QRect copyButton;
     QRect detail;
@@ -112,7 +115,11 @@ ClipboardHistoryRow::ClipboardHistoryRow(const ClipboardItem& item, const Histor
                                          const HistoryRowState& state, int width)
     : m_item(item), m_style(style), m_state(state), m_width(width)
 {
-    layoutPreview(textWidth(style, width));
+    int previewWidth = textWidth(style, width);
+    if (showsThumbnail()) {
+        previewWidth -= thumbnailSize.width() + spacing;
+    }
+    layoutPreview(std::max(previewWidth, 1));
 }
 
 ClipboardHistoryRow::~ClipboardHistoryRow() = default;
@@ -192,9 +199,12 @@ void ClipboardHistoryRow::layoutPreview(qreal width)
 ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) const
 {
     Geometry g;
-    const int textLineHeight =
-        m_style.isSelectionMode ? int(std::ceil(m_textHeight))
-                                : std::max(int(std::ceil(m_textHeight)), copyButtonSlot().height());
+    int textLineHeight = m_style.isSelectionMode
+                             ? int(std::ceil(m_textHeight))
+                             : std::max(int(std::ceil(m_textHeight)), copyButtonSlot().height());
+    if (showsThumbnail()) {
+        textLineHeight = std::max(textLineHeight, thumbnailSize.height());
+    }
     const int cardHeight = padding + textLineHeight + spacing + detailLineHeight() + padding;
     g.card = QRect(cell.left(), cell.top() + outerVerticalPadding, cell.width(), cardHeight);
 
@@ -205,6 +215,10 @@ ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) c
         g.checkBox = QRect(left, top + checkBoxTopPadding, checkBoxSize, checkBoxSize);
         left += checkBoxSize + spacing;
     }
+    if (showsThumbnail()) {
+        g.thumbnail = QRect(QPoint(left, top), thumbnailSize);
+        left += thumbnailSize.width() + spacing;
+    }
     int textRight = right;
     if (!m_style.isSelectionMode) {
         const QSize slot = copyButtonSlot();
@@ -214,7 +228,10 @@ ClipboardHistoryRow::Geometry ClipboardHistoryRow::geometry(const QRect& cell) c
         textRight = right - slot.width() - textSpacing;
     }
     g.text = QRect(left, top, std::max(textRight - left, 1), int(std::ceil(m_textHeight)));
-    g.detail = QRect(left, top + textLineHeight + spacing, right - left, detailLineHeight());
+    const int detailLeft =
+        g.card.left() + padding + (m_style.isSelectionMode ? checkBoxSize + spacing : 0);
+    g.detail =
+        QRect(detailLeft, top + textLineHeight + spacing, right - detailLeft, detailLineHeight());
     const int dividerTop = g.card.bottom() + 1 + outerVerticalPadding + dividerPadding;
     g.divider = QRect(cell.left(), dividerTop, cell.width(), dividerThickness);
     return g;
@@ -321,6 +338,9 @@ void ClipboardHistoryRow::paint(QPainter& painter, const QRect& cell) const
         paintCheckBox(painter, g.checkBox);
     }
 
+    if (showsThumbnail()) {
+        paintThumbnail(painter, g.thumbnail);
+    }
     painter.setPen(previewColor());
     m_layout->draw(&painter, g.text.topLeft());
     if (m_isElided && m_layout->lineCount() > 0) {
@@ -344,6 +364,25 @@ void ClipboardHistoryRow::paint(QPainter& painter, const QRect& cell) const
 
     paintDetailLine(painter, g.detail);
     painter.fillRect(g.divider, Colors::withOpacity(m_style.textColor, 0.1));
+    painter.restore();
+}
+
+void ClipboardHistoryRow::paintThumbnail(QPainter& painter, const QRect& rect) const
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(rect), thumbnailCornerRadius, thumbnailCornerRadius);
+    painter.fillPath(frame, Colors::withOpacity(m_style.textColor, 0.06));
+    const QPixmap pixmap =
+        ThumbnailCache::shared().pixmap(m_item, rect.size(), painter.device()->devicePixelRatioF());
+    if (pixmap.isNull()) {
+        return;
+    }
+    const QSizeF shown = pixmap.deviceIndependentSize();
+    painter.save();
+    painter.setClipPath(frame);
+    painter.drawPixmap(QPointF(rect.left() + (rect.width() - shown.width()) / 2.0,
+                               rect.top() + (rect.height() - shown.height()) / 2.0),
+                       pixmap);
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
@@ -45,9 +46,10 @@ struct HistoryRowState
 
 // One item of the history list, laid out for a width: the preview text with
 // its matches highlighted (never for a sensitive item, whose text is masked),
-// the capture time, the "Sensitive" tag, the copy button or, in selection
-// mode, the check box. The row is a value built for painting and hit-testing;
-// the list creates it only for rows on screen.
+// beside a picture's thumbnail (never for a sensitive one), the capture time,
+// the "Sensitive" tag, the copy button or, in selection mode, the check box.
+// The row is a value built for painting and hit-testing; the list creates it
+// only for rows on screen.
 class ClipboardHistoryRow
 {
 public:
@@ -69,6 +71,9 @@ public:
     static constexpr int checkBoxSize = 24;
     static constexpr int copyButtonMinimumHeight = 36;
     static constexpr qreal cornerRadius = 10.0;
+    // The box a picture's thumbnail is fitted into, about three lines of text
+    // high, so that every picture's row has the same height.
+    static constexpr QSize thumbnailSize{96, 64};
 
     ClipboardHistoryRow(const ClipboardItem& item, const HistoryRowStyle& style,
                         const HistoryRowState& state, int width);
@@ -99,8 +104,11 @@ public:
 
     static QString maskedText();
     static QFont previewFont(const HistoryRowStyle& style);
-    // The width the preview text is laid out in, in a row `width` wide.
+    // The width the preview text of a text item is laid out in, in a row
+    // `width` wide.
     static int textWidth(const HistoryRowStyle& style, int width);
+    // A picture shows its thumbnail unless it is sensitive.
+    bool showsThumbnail() const { return m_item.isImage() && !m_item.isSensitive; }
 
 private:
     struct Geometry;
@@ -110,6 +118,7 @@ private:
     // The label and symbol switch halfway through the transition.
     bool showsCopied() const;
     void layoutPreview(qreal width);
+    void paintThumbnail(QPainter& painter, const QRect& rect) const;
     void paintDetailLine(QPainter& painter, const QRect& rect) const;
     void paintCheckBox(QPainter& painter, const QRect& rect) const;
 

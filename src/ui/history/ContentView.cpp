@@ -274,7 +274,8 @@ void ContentView::syncSheet()
     m_sheet = new ClipboardDetailSheet(
         item, m_controller->searchText(), Colors::accent(m_settings.accentColorChoice(), scheme),
         Colors::accentForeground(m_settings.accentColorChoice()),
-        [this, item] { m_controller->copy(item); }, this);
+        [this, item] { m_controller->copy(item); },
+        [this](const QUuid& id) { return m_store.loadImage(id); }, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_sheet, &QDialog::finished, this, [this] {
         m_sheet = nullptr;

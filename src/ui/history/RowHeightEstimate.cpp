@@ -8,11 +8,16 @@ namespace {
 
 constexpr int tabWidthInSpaces = 4;
 
+int rowHeight(const ClipboardItem& item, const HistoryRowStyle& style, int width)
+{
+    return ClipboardHistoryRow(item, style, {}, width).height();
+}
+
 int rowHeight(const QString& content, bool isSensitive, const HistoryRowStyle& style, int width)
 {
     ClipboardItem item = ClipboardItem::create(content, 0.0);
     item.isSensitive = isSensitive;
-    return ClipboardHistoryRow(item, style, {}, width).height();
+    return rowHeight(item, style, width);
 }
 
 } // namespace
@@ -30,11 +35,21 @@ RowHeightEstimate::RowHeightEstimate(const HistoryRowStyle& style, int width)
         lines += QStringLiteral("\nx");
     }
     m_sensitiveHeight = rowHeight(QStringLiteral("x"), true, style, width);
+    // Every picture row has the thumbnail's height and a one-line caption.
+    ClipboardItem picture = ClipboardItem::create(QStringLiteral("Image 1 × 1 (PNG)"), 0.0);
+    picture.image.mimeType = QStringLiteral("image/png");
+    m_pictureHeight = rowHeight(picture, style, width);
 }
 
 int RowHeightEstimate::heightOf(const ClipboardItem& item) const
 {
-    return item.isSensitive ? m_sensitiveHeight : m_heights.at(lineCountOf(item.content) - 1);
+    if (item.isSensitive) {
+        return m_sensitiveHeight;
+    }
+    if (item.isImage()) {
+        return m_pictureHeight;
+    }
+    return m_heights.at(lineCountOf(item.content) - 1);
 }
 
 int RowHeightEstimate::lineCountOf(const QString& text) const

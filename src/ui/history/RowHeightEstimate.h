@@ -29,4 +29,5 @@ private:
     // Indexed by line count less one.
     QList<int> m_heights;
     int m_sensitiveHeight;
+    int m_pictureHeight;
 };

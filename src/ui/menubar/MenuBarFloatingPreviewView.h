@@ -7,18 +7,19 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPlainTextEdit;
 
 // The hover preview card: the item's whole text (masked for a sensitive
-// item) in monospaced type over the themed card background, inside a rounded
-// border in the accent colour.
+// item), or a picture above its caption, in monospaced type over the themed
+// card background, inside a rounded border in the accent colour.
 class MenuBarFloatingPreviewView : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr double cornerRadius = 18.0;
-    static constexpr int textPadding = 16;
+    static constexpr int textPadding = PreviewPanelLayout::contentPadding;
     static constexpr int textPixelSize = 13;
 
     explicit MenuBarFloatingPreviewView(QWidget* parent = nullptr);
@@ -29,11 +30,14 @@ public:
                   AccentColorChoice accent);
 
     QPlainTextEdit* textView() const { return m_text; }
+    // Hidden unless a picture is shown.
+    QLabel* pictureView() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* m_picture;
     QPlainTextEdit* m_text;
     ThemeMode m_theme = ThemeMode::system;
     AccentColorChoice m_accent = AccentColorChoice::yellow;

@@ -6,6 +6,7 @@
 #include "ui/common/Colors.h"
 #include "ui/common/HighlightFormatter.h"
 #include "ui/common/Icons.h"
+#include "ui/common/ThumbnailCache.h"
 #include "ui/menubar/LineBreaks.h"
 #include "ui/menubar/MenuBarFonts.h"
 #include "ui/menubar/PopoverKeyCommand.h"
@@ -30,6 +31,11 @@ constexpr double numberHintOpacity = 0.7;
 constexpr qsizetype maxLineLength = 300;
 const QChar ellipsis(0x2026);
 constexpr qreal unboundedWidth = 1e6;
+// A picture's thumbnail fills the row's height beside the caption; wide
+// pictures may take up to this many times the height.
+constexpr double thumbnailAspectLimit = 1.5;
+constexpr int thumbnailSpacing = 8;
+constexpr qreal thumbnailCornerRadius = 4.0;
 
 QList<QTextLayout::FormatRange> clipped(const QList<QTextLayout::FormatRange>& ranges,
                                         qsizetype length)
@@ -178,7 +184,12 @@ void MenuBarItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->drawRoundedRect(rowRect, hoverCornerRadius, hoverCornerRadius);
     }
 
-    const QRectF content = rowRect.adjusted(padding, padding, -padding, -padding);
+    QRectF content = rowRect.adjusted(padding, padding, -padding, -padding);
+    if (item.isImage() && !item.isSensitive) {
+        const QRectF slot = thumbnailSlot(content);
+        paintThumbnail(*painter, slot, item, option.palette.color(QPalette::Text));
+        content.setLeft(slot.right() + thumbnailSpacing);
+    }
     const QFont textFont = MenuBarFonts::monospaced(textPixelSize);
     const TextLine line = textLine(item);
     const QList<QTextLayout::FormatRange> highlights =
@@ -202,6 +213,32 @@ void MenuBarItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawLine(option.rect.left() + dividerInset, option.rect.bottom(),
                       option.rect.right() - dividerInset, option.rect.bottom());
     painter->restore();
+}
+
+QRectF MenuBarItemDelegate::thumbnailSlot(const QRectF& content)
+{
+    return {content.left(), content.top(), std::round(content.height() * thumbnailAspectLimit),
+            content.height()};
+}
+
+void MenuBarItemDelegate::paintThumbnail(QPainter& painter, const QRectF& slot,
+                                         const ClipboardItem& item, const QColor& text)
+{
+    const QPixmap pixmap = ThumbnailCache::shared().pixmap(item, slot.size().toSize(),
+                                                           painter.device()->devicePixelRatioF());
+    QPainterPath frame;
+    frame.addRoundedRect(slot, thumbnailCornerRadius, thumbnailCornerRadius);
+    painter.fillPath(frame, Colors::withOpacity(text, 0.06));
+    if (pixmap.isNull()) {
+        return;
+    }
+    const QSizeF shown = pixmap.deviceIndependentSize();
+    const QPointF topLeft(slot.left() + (slot.width() - shown.width()) / 2.0,
+                          slot.top() + (slot.height() - shown.height()) / 2.0);
+    painter.save();
+    painter.setClipPath(frame);
+    painter.drawPixmap(topLeft, pixmap);
+    painter.restore();
 }
 
 void MenuBarItemDelegate::paintMetaLine(QPainter& painter, const QRectF& rect,

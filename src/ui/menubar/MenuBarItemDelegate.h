@@ -11,11 +11,11 @@
 class AppSettings;
 class RecentItemsModel;
 
-// Paints one popover row: the item's first line (masked for a sensitive item,
-// search matches highlighted otherwise) cut with an ellipsis, the capture time
-// with the "Sensitive" tag, the first nine rows' Alt+digit number at the right,
-// the current row's highlight in the accent colour, and the divider under the
-// row.
+// Paints one popover row: a picture's thumbnail beside its caption, the
+// item's first line (masked for a sensitive item, search matches highlighted
+// otherwise) cut with an ellipsis, the capture time with the "Sensitive" tag,
+// the first nine rows' Alt+digit number at the right, the current row's
+// highlight in the accent colour, and the divider under the row.
 class MenuBarItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -49,6 +49,10 @@ Q_SIGNALS:
 
 private:
     double highlightAmount(const QUuid& id) const;
+    // Where a picture's thumbnail goes in the row's padded content rectangle.
+    static QRectF thumbnailSlot(const QRectF& content);
+    static void paintThumbnail(QPainter& painter, const QRectF& slot, const ClipboardItem& item,
+                               const QColor& text);
     void paintMetaLine(QPainter& painter, const QRectF& rect, const ClipboardItem& item,
                        const QColor& secondary) const;
     static void paintNumberHint(QPainter& painter, const QRectF& rect, int number,

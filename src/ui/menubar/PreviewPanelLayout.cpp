@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/menubar/PreviewPanelLayout.h"
 
+#include "ui/common/ThumbnailCache.h"
 #include "ui/menubar/LineBreaks.h"
 
 #include <QCoreApplication>
@@ -104,6 +105,14 @@ QString shownText(const QString& previewText)
 
 Card cardFor(const ClipboardItem& item)
 {
+    if (item.isImage() && !item.isSensitive) {
+        const QSize picture = ThumbnailCache::shownSize(item.image, pictureBox);
+        const QSize content(picture.width(), picture.height() + pictureSpacing + lineHeight);
+        return {content.grownBy({contentPadding, contentPadding, contentPadding, contentPadding})
+                    .expandedTo(minCardSize)
+                    .boundedTo(maxCardSize),
+                false};
+    }
     const QString text = previewText(item);
     const qsizetype pieces = pieceCount(text, saturatingLines);
     const qsizetype characters = graphemeCount(text, saturatingCharacters);

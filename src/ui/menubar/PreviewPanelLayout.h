@@ -15,12 +15,18 @@ namespace PreviewPanelLayout {
 
 inline constexpr QSize maxCardSize{500, 300};
 inline constexpr QSize minCardSize{260, 110};
+// The box a picture is fitted into above its caption.
+inline constexpr QSize pictureBox{240, 160};
+// Space between the picture and its caption, and around the card's content.
+inline constexpr int pictureSpacing = 8;
+inline constexpr int contentPadding = 16;
 // Transparent margin on every side of the card that leaves room for its shadow.
 inline constexpr int shadowPadding = 24;
 // Space between the panel and the popover, and between the panel and the screen's edges.
 inline constexpr int gap = 8;
 
-// What the card shows: the masked form for a sensitive item, otherwise the whole content.
+// What the card's text shows: the masked form for a sensitive item, otherwise
+// the whole content (a picture's caption).
 QString previewText(const ClipboardItem& item);
 
 // Laying out a multi-megabyte text would freeze the program for seconds on a
@@ -37,6 +43,8 @@ struct Card
     friend bool operator==(const Card&, const Card&) = default;
 };
 
+// A picture's card fits the picture above its one-line caption; a sensitive
+// picture's card is the mask's, like a text's.
 Card cardFor(const ClipboardItem& item);
 
 // The card enlarged by the shadow margin on every side.

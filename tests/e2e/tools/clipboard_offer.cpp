@@ -4,11 +4,15 @@
 //
 //     clipboard_offer [--until-eof] TEXT [FORMAT=VALUE ...]
 //
+// An empty TEXT offers no text at all; a VALUE written @PATH is the bytes of
+// that file (a picture, say).
+//
 // Prints "ready" once the clipboard is ours and exits when another client
 // takes it over (or when killed). With --until-eof it also quits, as a program
 // the user closes does, when its standard input is closed: Qt then offers the
 // clipboard to the desktop's clipboard manager on the way out.
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSocketNotifier>
@@ -29,14 +33,26 @@ int main(int argc, char* argv[])
     }
 
     auto* data = new QMimeData;
-    data->setText(arguments.at(1));
+    if (!arguments.at(1).isEmpty()) {
+        data->setText(arguments.at(1));
+    }
     for (qsizetype i = 2; i < arguments.size(); ++i) {
         const qsizetype separator = arguments.at(i).indexOf(QLatin1Char('='));
         if (separator <= 0) {
             std::fprintf(stderr, "not FORMAT=VALUE: %s\n", qPrintable(arguments.at(i)));
             return 2;
         }
-        data->setData(arguments.at(i).left(separator), arguments.at(i).mid(separator + 1).toUtf8());
+        const QString value = arguments.at(i).mid(separator + 1);
+        QByteArray bytes = value.toUtf8();
+        if (value.startsWith(QLatin1Char('@'))) {
+            QFile file(value.mid(1));
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+                return 2;
+            }
+            bytes = file.readAll();
+        }
+        data->setData(arguments.at(i).left(separator), bytes);
     }
 
     QClipboard* clipboard = QGuiApplication::clipboard();

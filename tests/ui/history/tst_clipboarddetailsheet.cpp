@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../common/ImageItems.h"
 #include "core/ClipboardFormatting.h"
 #include "core/ClipboardItem.h"
 #include "ui/history/ClipboardDetailSheet.h"
+#include "ui/history/DetailImageView.h"
 #include "ui/history/PillButton.h"
 
 #include <QClipboard>
@@ -23,18 +25,36 @@ ClipboardItem item(const QString& content, bool isSensitive = false)
     return result;
 }
 
-// A sheet with a copy action that counts its calls.
+// A sheet with a copy action that counts its calls, and a picture loader that
+// records which pictures it was asked for and answers with `storedImage`.
 struct Sheet
 {
-    explicit Sheet(const ClipboardItem& shown, const QString& query = {})
-        : sheet(shown, query, QColor(10, 132, 255), Qt::white, [this] { ++copies; })
+    explicit Sheet(const ClipboardItem& shown, const QString& query = {},
+                   std::optional<ClipboardImage> stored = std::nullopt)
+        : storedImage(std::move(stored)),
+          sheet(
+              shown, query, QColor(10, 132, 255), Qt::white, [this] { ++copies; },
+              [this](const QUuid& id) {
+                  loadedIds.append(id);
+                  return storedImage;
+              })
     {
         sheet.show();
     }
 
     int copies = 0;
+    QList<QUuid> loadedIds;
+    std::optional<ClipboardImage> storedImage;
     ClipboardDetailSheet sheet;
 };
+
+// The picture of `item` with its bytes, as the store reads it.
+ClipboardImage wholePicture(const ClipboardItem& item)
+{
+    ClipboardImage whole = item.image;
+    whole.data = ImageItems::png(QSize(item.image.width, item.image.height), Qt::red);
+    return whole;
+}
 
 } // namespace
 
@@ -49,6 +69,9 @@ private Q_SLOTS:
     void copyWorksWhetherOrNotTheTextIsRevealed();
     void veryLongLinesAreShownAndCopiedExactly_data();
     void veryLongLinesAreShownAndCopiedExactly();
+    void pictureShowsItsThumbnailUntilTheWholeIsDecoded_data();
+    void pictureShowsItsThumbnailUntilTheWholeIsDecoded();
+    void sensitivePictureIsReadOnlyWhileRevealed();
 };
 
 void TestClipboardDetailSheet::plainItemShowsItsWholeTextHighlighted_data()
@@ -189,6 +212,65 @@ void TestClipboardDetailSheet::veryLongLinesAreShownAndCopiedExactly()
         expected.remove(u'\r').remove(u'\n').remove(QChar(QChar::ParagraphSeparator));
         QCOMPARE(expected, shown);
     }
+}
+
+void TestClipboardDetailSheet::pictureShowsItsThumbnailUntilTheWholeIsDecoded_data()
+{
+    QTest::addColumn<bool>("isReadable");
+    QTest::addColumn<QSize>("finalSize");
+
+    QTest::newRow("read") << true << QSize(1200, 900);
+    QTest::newRow("not readable: the thumbnail stays") << false << QSize(160, 120);
+}
+
+void TestClipboardDetailSheet::pictureShowsItsThumbnailUntilTheWholeIsDecoded()
+{
+    QFETCH(bool, isReadable);
+    QFETCH(QSize, finalSize);
+    const ClipboardItem picture = ImageItems::item(QSize(1200, 900));
+    Sheet sheet(picture, {}, isReadable ? std::optional(wholePicture(picture)) : std::nullopt);
+    DetailImageView* view = sheet.sheet.imageView();
+
+    QCOMPARE(sheet.loadedIds, QList<QUuid>{picture.id});
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->image().size(), QSize(160, 120));
+    QCOMPARE(view->isDecoding(), isReadable);
+    QTRY_VERIFY(!view->isDecoding());
+    QCOMPARE(view->image().size(), finalSize);
+    QCOMPARE(view->image().pixelColor(0, 0) == Qt::red, isReadable);
+
+    // Either way the picture fills the area at the whole picture's proportions
+    // (it is larger than the sheet) and is centred in it.
+    const QRectF shown = view->pictureRect();
+    QVERIFY(QRectF(view->rect()).contains(shown));
+    QVERIFY(shown.width() >= view->width() - 40 || shown.height() >= view->height() - 40);
+    QVERIFY(qAbs(shown.width() / shown.height() - 4.0 / 3.0) < 0.01);
+    QVERIFY(qAbs(shown.center().x() - view->width() / 2.0) < 1.0);
+    QCOMPARE(sheet.sheet.findChild<QLabel*>("sheetTime")->text(),
+             picture.content + " \u00b7 " + ClipboardFormatting::timestamp(picture.createdAt));
+}
+
+void TestClipboardDetailSheet::sensitivePictureIsReadOnlyWhileRevealed()
+{
+    const ClipboardItem picture = ImageItems::item(QSize(64, 48), 1709733600.0, true);
+    Sheet sheet(picture, {}, wholePicture(picture));
+    DetailImageView* view = sheet.sheet.imageView();
+    QVERIFY(sheet.sheet.isHiddenNoticeShown());
+    QVERIFY(sheet.loadedIds.isEmpty());
+    QVERIFY(view->image().isNull());
+    QCOMPARE(sheet.sheet.findChild<QLabel*>("sheetTime")->text(),
+             ClipboardFormatting::timestamp(picture.createdAt));
+
+    QTest::mouseClick(sheet.sheet.revealButton(), Qt::LeftButton);
+    QVERIFY(view->isVisible());
+    QTRY_COMPARE(view->image().pixelColor(0, 0), QColor(Qt::red));
+    // Smaller than the area: shown pixel for pixel, never enlarged.
+    QCOMPARE(view->pictureRect().size(), QSizeF(64, 48));
+
+    QTest::mouseClick(sheet.sheet.revealButton(), Qt::LeftButton);
+    QVERIFY(sheet.sheet.isHiddenNoticeShown());
+    QVERIFY(view->image().isNull());
+    QCOMPARE(sheet.loadedIds.size(), 1);
 }
 
 QTEST_MAIN(TestClipboardDetailSheet)

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../common/ImageItems.h"
 #include "core/ClipboardItem.h"
 #include "ui/common/Colors.h"
+#include "ui/common/ThumbnailCache.h"
 #include "ui/history/ClipboardHistoryRow.h"
 #include "ui/history/PreviewText.h"
 
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -68,6 +71,9 @@ private Q_SLOTS:
     void backgroundFollowsSelectionBeforeHover_data();
     void backgroundFollowsSelectionBeforeHover();
     void partsDependOnSelectionMode();
+    void picturesShowTheirThumbnailUnlessSensitive_data();
+    void picturesShowTheirThumbnailUnlessSensitive();
+    void everyPictureRowHasTheSameHeight();
 };
 
 void TestClipboardHistoryRow::previewIsCutBeforeLayout_data()
@@ -271,6 +277,59 @@ void TestClipboardHistoryRow::partsDependOnSelectionMode()
     QCOMPARE(inSelection.partAt(cell, checkBox.center()), Part::checkBox);
     QVERIFY(inSelection.rectOf(cell, Part::copyButton).isEmpty());
     QCOMPARE(inSelection.partAt(cell, copyButton.center()), Part::row);
+}
+
+void TestClipboardHistoryRow::picturesShowTheirThumbnailUnlessSensitive_data()
+{
+    QTest::addColumn<bool>("isSensitive");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<int>("decoded");
+
+    QTest::newRow("picture") << false << "Image 1920 \u00d7 1080 (PNG)" << 1;
+    QTest::newRow("sensitive picture") << true << ClipboardHistoryRow::maskedText() << 0;
+}
+
+void TestClipboardHistoryRow::picturesShowTheirThumbnailUnlessSensitive()
+{
+    QFETCH(bool, isSensitive);
+    QFETCH(QString, shownText);
+    QFETCH(int, decoded);
+    const QColor pictureColor(40, 120, 200);
+    ThumbnailCache::shared().clear();
+    const ClipboardItem picture = ImageItems::item(QSize(1920, 1080), 10, isSensitive);
+    const ClipboardHistoryRow row(picture, style(), {}, rowWidth);
+    QCOMPARE(row.shownText(), shownText);
+    QCOMPARE(row.showsThumbnail(), !isSensitive);
+
+    // At twice the scale, as a sharp thumbnail needs.
+    QImage canvas(QSize(rowWidth, row.height()) * 2, QImage::Format_ARGB32);
+    canvas.setDevicePixelRatio(2.0);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        row.paint(painter, QRect(0, 0, rowWidth, row.height()));
+    }
+    QCOMPARE(ThumbnailCache::shared().count(), decoded);
+    bool showsPicture = false;
+    for (int y = 0; y < canvas.height() && !showsPicture; ++y) {
+        for (int x = 0; x < canvas.width() && !showsPicture; ++x) {
+            showsPicture = canvas.pixelColor(x, y) == pictureColor;
+        }
+    }
+    QCOMPARE(showsPicture, !isSensitive);
+}
+
+void TestClipboardHistoryRow::everyPictureRowHasTheSameHeight()
+{
+    const ClipboardHistoryRow wide(ImageItems::item(QSize(3840, 1080)), style(), {}, rowWidth);
+    const ClipboardHistoryRow tall(ImageItems::item(QSize(300, 2000)), style(), {}, rowWidth);
+    const ClipboardHistoryRow tiny(ImageItems::item(QSize(16, 16)), style(), {}, rowWidth);
+    const ClipboardHistoryRow text(item(QStringLiteral("one line")), style(), {}, rowWidth);
+    QCOMPARE(tall.height(), wide.height());
+    QCOMPARE(tiny.height(), wide.height());
+    QVERIFY(wide.height() > text.height());
+    QVERIFY(wide.height() - text.height() <= ClipboardHistoryRow::thumbnailSize.height() -
+                                                 ClipboardHistoryRow::copyButtonMinimumHeight);
 }
 
 QTEST_MAIN(TestClipboardHistoryRow)

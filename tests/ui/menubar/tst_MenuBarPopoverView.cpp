@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../common/ImageItems.h"
 #include "FakeStoreFixture.h"
 #include "TestStoreFixture.h"
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
 #include "ui/common/Colors.h"
+#include "ui/common/ThumbnailCache.h"
 #include "ui/menubar/MenuBarFloatingPreviewView.h"
 #include "ui/menubar/MenuBarPopoverView.h"
 #include "ui/menubar/MenuBarPreviewPanel.h"
@@ -120,6 +122,16 @@ QList<ClipboardItem> numberedItems(StoreFixtureBase& fixture, int count)
     return items;
 }
 
+// A picture of `size` as lists hold it.
+ClipboardItem pictureItem(StoreFixtureBase& fixture, QSize size, double secondsAgo,
+                          bool isSensitive = false)
+{
+    const ClipboardItem picture = ImageItems::item(size);
+    ClipboardItem result = fixture.makeItem(picture.content, secondsAgo, isSensitive);
+    result.image = picture.image;
+    return result;
+}
+
 TestStoreFixture::Options keepEverything()
 {
     TestStoreFixture::Options options;
@@ -172,6 +184,7 @@ private Q_SLOTS:
     void escapeClosesAndHidesTheCard();
     void keyboardCurrentRowShowsItsCardAfterTheDelay();
     void keyboardStaysInTheSearchField();
+    void picturesShowTheirThumbnailAndCaptionUnlessSensitive();
 };
 
 void TestMenuBarPopoverView::emptyHistoryShowsTheEmptyState()
@@ -925,6 +938,40 @@ void TestMenuBarPopoverView::keyboardStaysInTheSearchField()
     }
     QTest::mouseClick(popover.view.settingsButton(), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), popover.view.searchField());
+}
+
+void TestMenuBarPopoverView::picturesShowTheirThumbnailAndCaptionUnlessSensitive()
+{
+    FakeStoreFixture fixture;
+    fixture.seed({pictureItem(fixture, QSize(1920, 1080), 10),
+                  pictureItem(fixture, QSize(800, 600), 20, true), fixture.makeItem("text", 30)});
+    ThumbnailCache::shared().clear();
+    Popover popover(fixture);
+    QVERIFY(popover.open());
+    popover.view.grab();
+    // The sensitive picture's thumbnail is never decoded.
+    QCOMPARE(ThumbnailCache::shared().count(), 1);
+
+    const QString caption = QStringLiteral("Image 1920 \u00d7 1080 (PNG)");
+    QCOMPARE(popover.index(0).data(Qt::AccessibleTextRole).toString(), caption);
+    QCOMPARE(popover.index(1).data(Qt::AccessibleTextRole).toString(), "Sensitive item hidden");
+    // A picture's row is as high as a text's.
+    QCOMPARE(popover.list().visualRect(popover.index(0)).height(),
+             popover.list().visualRect(popover.index(2)).height());
+
+    QVERIFY(popover.showCardFor(0));
+    const MenuBarFloatingPreviewView& card = popover.preview.panel()->card();
+    QVERIFY(card.pictureView()->isVisible());
+    QCOMPARE(card.pictureView()->pixmap().deviceIndependentSize().toSize(), QSize(240, 135));
+    QCOMPARE(card.textView()->toPlainText(), caption);
+    QCOMPARE(card.size(), QSize(272, 195));
+
+    popover.hover(1);
+    QTRY_COMPARE(popover.preview.shownItemId(), popover.item(1).id);
+    QVERIFY(!card.pictureView()->isVisible());
+    QCOMPARE(card.textView()->toPlainText(),
+             QString(24, QChar(0x2022)) + "\nSensitive item hidden");
+    QCOMPARE(ThumbnailCache::shared().count(), 2);
 }
 
 QTEST_MAIN(TestMenuBarPopoverView)
