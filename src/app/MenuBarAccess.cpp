@@ -46,6 +46,7 @@ MenuBarAccess::MenuBarAccess(AppSettings& settings, ClipboardStore& store,
     if (!noNativeKeys.isEmpty()) {
         sayOnceWhyNativeWindowsGetNoPaste(noNativeKeys);
     }
+    sayWhenAPasteGivesUpWaiting();
     MenuBarController::setShared(m_controller.get());
     MenuBarController* controller = m_controller.get();
     subscribe(&windowManager, &AppWindowManager::isMainWindowVisible,
@@ -82,6 +83,23 @@ void MenuBarAccess::sayOnceWhyNativeWindowsGetNoPaste(const QString& reason)
                                  "[Wrenfold] No paste sent into the window in front: %1; the "
                                  "chosen item is on the clipboard\n")
                                  .arg(reason);
+                         std::fputs(line.toLocal8Bit().constData(), stdout);
+                         std::fflush(stdout);
+                     });
+}
+
+void MenuBarAccess::sayWhenAPasteGivesUpWaiting()
+{
+    QObject::connect(&m_controller->pasteCoordinator(), &PasteCoordinator::finished,
+                     m_controller.get(), [](PasteCoordinator::Outcome outcome) {
+                         if (outcome != PasteCoordinator::Outcome::focusNotBack) {
+                             return;
+                         }
+                         const QString line =
+                             QStringLiteral("[Wrenfold] No paste sent: the window in front did "
+                                            "not get the keyboard back within %1 ms; the "
+                                            "chosen item is on the clipboard\n")
+                                 .arg(PasteCoordinator::focusWaitMs);
                          std::fputs(line.toLocal8Bit().constData(), stdout);
                          std::fflush(stdout);
                      });

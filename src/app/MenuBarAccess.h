@@ -29,6 +29,7 @@ public:
 private:
     void askThePortal();
     void sayOnceWhyNativeWindowsGetNoPaste(const QString& reason);
+    void sayWhenAPasteGivesUpWaiting();
 
     X11HotKeyGrabber m_keyGrabber;
     std::unique_ptr<PasteSender> m_pasteSender;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/WaylandPasteSender.h"
 
+#include "platform/QtWaylandSync.h"
 #include "platform/WaylandVirtualKeyboard.h"
 #include "platform/X11PasteSender.h"
 
 #include <QGuiApplication>
-#include <utility>
 #include <xcb/xcb.h>
 
 namespace {
@@ -23,6 +23,9 @@ QList<quint32> keyCodesFor(PasteKeys keys)
     }
     return {};
 }
+
+// X key codes are the input key codes shifted by 8.
+constexpr quint32 xKeyCodeOffset = 8;
 
 bool ownWindowHasFocus()
 {
@@ -94,7 +97,11 @@ bool WaylandPasteSender::isOwnWindow(WindowId window) const
 
 void WaylandPasteSender::activateWindow(WindowId window)
 {
-    m_popoverMayStillShow = true;
+    // The popover has just been hidden: Qt may not even have sent the
+    // compositor the requests that take it away, and keys reaching the
+    // compositor before those would go to the popover. The compositor gives
+    // the keyboard to the window below as it takes the popover away.
+    m_popoverGone = QtWaylandSync::start();
     // A native window gets the focus back from the compositor when our
     // popover closes.
     if (!isNative(window) && m_x11) {
@@ -104,18 +111,37 @@ void WaylandPasteSender::activateWindow(WindowId window)
 
 bool WaylandPasteSender::hasKeyboardFocus(WindowId window) const
 {
-    // Qt forgets its focus as soon as the popover hides, before it has even
-    // asked the compositor to take the popover away (it asks when the event
-    // loop next waits), and XWayland keeps its focus in the X11 window all
-    // along. Keys sent before the compositor has taken the popover away would
-    // go to it.
-    if (std::exchange(m_popoverMayStillShow, false) || ownWindowHasFocus()) {
+    // Neither Qt's focus, which it forgets as soon as the popover hides, nor
+    // XWayland's, which stays in the X11 window all along, says whether the
+    // compositor still shows the popover.
+    if ((m_popoverGone && !m_popoverGone->isDone()) || ownWindowHasFocus()) {
         return false;
     }
     if (isNative(window)) {
         return !activeX11Window();
     }
-    return m_x11 && activeX11Window() == window && m_x11->hasKeyboardFocus(window);
+    return m_x11 && activeX11Window() == window && m_x11->hasKeyboardFocus(window) &&
+           xwaylandReadsOurKeys();
+}
+
+bool WaylandPasteSender::xwaylandReadsOurKeys() const
+{
+    if (!m_keyboard) {
+        return true;
+    }
+    QList<std::pair<quint8, quint32>> keysyms;
+    for (const quint32 key :
+         {WaylandVirtualKeyboard::leftControl, WaylandVirtualKeyboard::leftShift,
+          WaylandVirtualKeyboard::v, WaylandVirtualKeyboard::insert}) {
+        keysyms.append({static_cast<quint8>(key + xKeyCodeOffset), m_keyboard->keysymOf(key)});
+    }
+    if (m_x11->keyCodesMean(keysyms)) {
+        return true;
+    }
+    // Again at every check: a key the user lets go of, Enter after choosing,
+    // makes the keyboard it came from the seat's again.
+    m_keyboard->announceKeymap();
+    return false;
 }
 
 void WaylandPasteSender::sendPasteKeys(PasteKeys keys)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+class QtWaylandSync;
 class WaylandVirtualKeyboard;
 class X11PasteSender;
 struct xcb_connection_t;
@@ -17,7 +18,9 @@ struct xcb_connection_t;
 // (frontNativeWindow); it has the focus back once no window of ours and no
 // X11 window has it. The keys go through the compositor's virtual keyboard
 // where one is offered, into either kind of window; elsewhere X11 windows
-// get them through XTest and native ones get none.
+// get them through XTest and native ones get none. Either way no key is sent
+// before the compositor has taken our popover away, nor to an X11 window
+// before XWayland reads the virtual keyboard's key codes with its keymap.
 class WaylandPasteSender final : public PasteSender
 {
 public:
@@ -42,10 +45,11 @@ public:
 private:
     static bool isNative(WindowId window);
     std::optional<WindowId> activeX11Window() const;
+    bool xwaylandReadsOurKeys() const;
 
     xcb_connection_t* m_xConnection = nullptr;
     std::unique_ptr<X11PasteSender> m_x11;
     std::unique_ptr<WaylandVirtualKeyboard> m_keyboard;
     QString m_noKeyboardReason;
-    mutable bool m_popoverMayStillShow = false;
+    std::unique_ptr<QtWaylandSync> m_popoverGone;
 };

@@ -144,14 +144,26 @@ void WaylandVirtualKeyboard::sendKey(quint32 key, bool press)
         xkb_state_serialize_layout(m_state, XKB_STATE_LAYOUT_EFFECTIVE));
 }
 
+bool WaylandVirtualKeyboard::announceKeymap()
+{
+    // A state the keyboard already has changes nothing, and the compositor
+    // switches keyboards only on a change.
+    const xkb_mod_mask_t shift = 1U << xkb_keymap_mod_get_index(m_keymap, XKB_MOD_NAME_SHIFT);
+    zwp_virtual_keyboard_v1_modifiers(m_keyboard, shift, 0, 0, 0);
+    zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
+    return wl_display_flush(m_display) >= 0;
+}
+
+quint32 WaylandVirtualKeyboard::keysymOf(quint32 key) const
+{
+    const xkb_keysym_t* keysyms = nullptr;
+    const int count =
+        xkb_keymap_key_get_syms_by_level(m_keymap, key + xkbKeycodeOffset, 0, 0, &keysyms);
+    return count > 0 ? keysyms[0] : XKB_KEY_NoSymbol;
+}
+
 bool WaylandVirtualKeyboard::pressChord(const QList<quint32>& keys)
 {
-    // What other connections had sent before now (Qt's, taking our popover
-    // away) is handled by the compositor before it answers: the keys then go
-    // to the window that has the focus after that.
-    if (wl_display_roundtrip(m_display) < 0) {
-        return false;
-    }
     for (const quint32 key : keys) {
         sendKey(key, true);
     }
@@ -159,6 +171,7 @@ bool WaylandVirtualKeyboard::pressChord(const QList<quint32>& keys)
         sendKey(*key, false);
     }
     // Also reads what the compositor sent since the last time, so that
-    // nothing piles up on a connection that is otherwise never read.
+    // nothing piles up on a connection that is otherwise never read, and
+    // tells whether it is still there.
     return wl_display_roundtrip(m_display) >= 0;
 }

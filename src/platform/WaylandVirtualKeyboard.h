@@ -36,9 +36,19 @@ public:
     WaylandVirtualKeyboard& operator=(const WaylandVirtualKeyboard&) = delete;
 
     // Presses the keys in order and releases them in the reverse order, with
-    // the modifier state that they make, once the compositor has handled
-    // what was sent to it before. False when the compositor is gone.
+    // the modifier state that they make. They go where the keyboard focus is
+    // when the compositor handles them: this connection is not ordered
+    // against any other, Qt's included. False when the compositor is gone.
     bool pressChord(const QList<quint32>& keys);
+
+    // Makes this the seat's keyboard without pressing a key (Shift is held
+    // and let go as a modifier state only), so that the compositor hands its
+    // keymap to the window that has the keyboard focus, or gets it next.
+    // XWayland reads keys that arrive right behind a new keymap with the
+    // keymap it had before. False when the compositor is gone.
+    bool announceKeymap();
+    // The keysym of a key code at the first level of this keyboard's keymap.
+    quint32 keysymOf(quint32 key) const;
 
 private:
     WaylandVirtualKeyboard() = default;

@@ -228,3 +228,22 @@ void X11PasteSender::sendPasteKeys(PasteKeys keys)
     }
     xcb_flush(m_connection);
 }
+
+bool X11PasteSender::keyCodesMean(const QList<std::pair<quint8, quint32>>& keysyms) const
+{
+    if (m_connection == nullptr) {
+        return false;
+    }
+    // Allocated afresh: the set caches the map it fetched first.
+    const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
+        xcb_key_symbols_alloc(m_connection), &xcb_key_symbols_free);
+    if (!symbols) {
+        return false;
+    }
+    for (const auto& [keyCode, keysym] : keysyms) {
+        if (xcb_key_symbols_get_keysym(symbols.get(), keyCode, 0) != keysym) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -4,6 +4,7 @@
 #include "platform/PasteSender.h"
 
 #include <QList>
+#include <utility>
 
 struct xcb_connection_t;
 
@@ -27,6 +28,11 @@ public:
     void activateWindow(WindowId window) override;
     bool hasKeyboardFocus(WindowId window) const override;
     void sendPasteKeys(PasteKeys keys) override;
+
+    // Whether the X server's keyboard map gives each key code its keysym, at
+    // the first level. A fresh map reaches X clients before any key pressed
+    // after it has been applied.
+    bool keyCodesMean(const QList<std::pair<quint8, quint32>>& keysyms) const;
 
 private:
     quint32 atom(const char* name) const;

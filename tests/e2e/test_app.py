@@ -264,5 +264,11 @@ def test_taskbar_states_follow_the_activation_policy(s):
     check(result.returncode == 0, f"X11 taskbar test failed:\n{result.stdout}\n{result.stderr}")
 
 
+def test_paste_sender_reads_the_keyboard_map_the_server_has_now(s):
+    result = s.run([os.path.join(s.tools, "tst_x11_paste_sender")], timeout=60)
+    check(result.returncode == 0,
+          f"X11 paste sender test failed:\n{result.stdout}\n{result.stderr}")
+
+
 if __name__ == "__main__":
     harness.main(globals())
