@@ -59,8 +59,15 @@ void create(SQLiteDatabase& database)
 {
     database.execute(tableStatement);
     database.execute(triggerStatement);
-    database.execute(QStringLiteral("DELETE FROM clipboard_images WHERE item_id NOT IN "
-                                    "(SELECT id FROM clipboard_items)"));
+    // Looked for first: the delete would take the write lock, and a second
+    // connection opened while another program writes must not wait for it.
+    const bool hasOrphans =
+        database.executeScalarInt64(QStringLiteral(
+            "SELECT EXISTS (SELECT 1 FROM clipboard_images AS image WHERE NOT EXISTS "
+            "(SELECT 1 FROM clipboard_items AS item WHERE item.id = image.item_id))")) != 0;
+    if (hasOrphans)
+        database.execute(QStringLiteral("DELETE FROM clipboard_images WHERE item_id NOT IN "
+                                        "(SELECT id FROM clipboard_items)"));
 }
 
 void readInto(const SQLiteRow& row, ClipboardItem& item)

@@ -34,7 +34,9 @@ only root can enter).
         s.show_x11_window() -> Popen       the same window under XWayland
         s.focused_window() -> (shell, name) | None   the window with the focus (swaymsg):
                                      ("xdg_shell", app_id) or ("xwayland", class)
-        s.copy_text_x11(text)        xclip under XWayland; waits until it runs
+        s.copy_text_x11(text)        xclip under XWayland; waits until the Wayland clipboard
+                                     gives it, so that ending the copy before it cannot
+                                     leave the clipboard empty in between
         s.type_keys(*keys, modifier=None)
                                      wtype, after a pause for the compositor's keymap;
                                      the keys pressed while the modifier is held
@@ -329,7 +331,7 @@ class XWaylandDesktopSession(WaylandSession):
                                  stderr=subprocess.DEVNULL, preexec_fn=harness._die_with_parent)
         owner.stdin.write(text.encode("utf-8"))
         owner.stdin.close()
-        self._own_clipboard(owner, None)
+        self._own_clipboard(owner, text)
         return owner
 
 
