@@ -2,10 +2,10 @@
 // The X11 clipboard owned by a connection and thread of our own, read by
 // xclip and taken from us by xclip, on an Xvfb of its own.
 #include "PrivateXServer.h"
+#include "Xclip.h"
 #include "platform/X11ClipboardOwner.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
@@ -15,25 +15,9 @@
 
 namespace {
 
-// What xclip reads from the clipboard as `target`.
-QByteArray clipboardAs(const QString& target)
-{
-    QProcess reader;
-    QByteArray output;
-    QObject::connect(&reader, &QProcess::readyReadStandardOutput,
-                     [&] { output += reader.readAllStandardOutput(); });
-    reader.start(QStringLiteral("xclip"),
-                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                  QStringLiteral("-t"), target});
-    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 10000)) {
-        return {};
-    }
-    return output + reader.readAllStandardOutput();
-}
-
 QList<QByteArray> targets()
 {
-    return clipboardAs(QStringLiteral("TARGETS")).split('\n');
+    return Xclip::read(QStringLiteral("TARGETS")).split('\n');
 }
 
 // Far beyond the core protocol's request size (256 KiB on Xvfb), so that it
@@ -95,11 +79,11 @@ void TestX11ClipboardOwner::textIsServedByteExact()
     for (const QString& target :
          {QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain;charset=utf-8"),
           QStringLiteral("TEXT"), QStringLiteral("text/plain")}) {
-        const QByteArray served = clipboardAs(target);
+        const QByteArray served = Xclip::read(target);
         QCOMPARE(served.size(), text.toUtf8().size());
         QVERIFY2(served == text.toUtf8(), qPrintable(target));
     }
-    QVERIFY(clipboardAs(QStringLiteral("STRING")) == text.toLatin1());
+    QVERIFY(Xclip::read(QStringLiteral("STRING")) == text.toLatin1());
 }
 
 void TestX11ClipboardOwner::imageIsServedByteExact_data()
@@ -120,8 +104,8 @@ void TestX11ClipboardOwner::imageIsServedByteExact()
     m_owner->own({{"image/png", bytes}});
     QTRY_VERIFY(targets().contains("image/png"));
     QVERIFY(!targets().contains("UTF8_STRING"));
-    QVERIFY(clipboardAs(QStringLiteral("image/png")) == bytes);
-    QVERIFY(clipboardAs(QStringLiteral("UTF8_STRING")).isEmpty());
+    QVERIFY(Xclip::read(QStringLiteral("image/png")) == bytes);
+    QVERIFY(Xclip::read(QStringLiteral("UTF8_STRING")).isEmpty());
 }
 
 void TestX11ClipboardOwner::offerAddedToTheContentStillOwned()
@@ -131,8 +115,8 @@ void TestX11ClipboardOwner::offerAddedToTheContentStillOwned()
     m_owner->offerAlso(first, "image/png", "late for the first");
     m_owner->offerAlso(second, "image/png", "for the second");
     QTRY_VERIFY(targets().contains("image/png"));
-    QCOMPARE(clipboardAs(QStringLiteral("image/jpeg")), QByteArray("second"));
-    QCOMPARE(clipboardAs(QStringLiteral("image/png")), QByteArray("for the second"));
+    QCOMPARE(Xclip::read(QStringLiteral("image/jpeg")), QByteArray("second"));
+    QCOMPARE(Xclip::read(QStringLiteral("image/png")), QByteArray("for the second"));
 }
 
 void TestX11ClipboardOwner::givenUpWhenAnotherProgramCopies()
@@ -142,21 +126,17 @@ void TestX11ClipboardOwner::givenUpWhenAnotherProgramCopies()
     connect(
         m_owner.get(), &X11ClipboardOwner::lost, &context, [&] { ++lost; }, Qt::QueuedConnection);
     m_owner->own(X11ClipboardOwner::textOffers(QStringLiteral("ours")));
-    QTRY_COMPARE(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("ours"));
+    QTRY_COMPARE(Xclip::read(QStringLiteral("UTF8_STRING")), QByteArray("ours"));
     QCOMPARE(lost, 0);
 
-    QProcess copier;
-    copier.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                           QStringLiteral("clipboard"), QStringLiteral("-i")});
-    copier.write("theirs");
-    copier.closeWriteChannel();
+    const Xclip::Copier copier = Xclip::copy("UTF8_STRING", "theirs");
     QTRY_COMPARE(lost, 1);
-    QCOMPARE(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
+    QCOMPARE(Xclip::read(QStringLiteral("UTF8_STRING")), QByteArray("theirs"));
 
     // Taken back, it is ours again, and xclip is the one to give it up.
     m_owner->own(X11ClipboardOwner::textOffers(QStringLiteral("ours again")));
-    QTRY_COMPARE(clipboardAs(QStringLiteral("UTF8_STRING")), QByteArray("ours again"));
-    QTRY_COMPARE(copier.state(), QProcess::NotRunning);
+    QTRY_COMPARE(Xclip::read(QStringLiteral("UTF8_STRING")), QByteArray("ours again"));
+    QTRY_COMPARE(copier->state(), QProcess::NotRunning);
     QCOMPARE(lost, 1);
 }
 
