@@ -10,7 +10,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -55,6 +54,14 @@ Q_SIGNALS:
 
 private:
     struct Connection;
+    // A content to take the clipboard with, or a target to add to one.
+    struct Request
+    {
+        quint64 content;
+        Offers offers;
+        bool replaces;
+    };
+
     X11ClipboardOwner(std::unique_ptr<Connection> connection, int wakeDescriptor);
     void run();
     void takeRequests();
@@ -63,13 +70,7 @@ private:
     X11ClipboardReader::OwnClient m_client;
     int m_wakeDescriptor;
     std::mutex m_mutex;
-    // Handed to the thread under m_mutex.
-    struct Request
-    {
-        quint64 content;
-        Offers offers;
-        bool replaces;
-    };
+    // Handed to the owner's thread under m_mutex.
     QList<Request> m_requests;
     quint64 m_lastContent = 0;
     std::atomic<bool> m_stopping{false};
