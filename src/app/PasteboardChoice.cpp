@@ -4,6 +4,7 @@
 #include "platform/QtPasteboard.h"
 #include "platform/WaylandConnection.h"
 #include "platform/WaylandPasteboard.h"
+#include "platform/X11SessionPasteboard.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -28,8 +29,7 @@ void chooseQtPlatform()
     }
     const bool xDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        (!xDisplay ||
-         std::holds_alternative<std::unique_ptr<WaylandConnection>>(WaylandConnection::open()))) {
+        (!xDisplay || WaylandConnection::reach() != WaylandConnection::Reach::nothing)) {
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     } else if (xDisplay) {
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -54,6 +54,15 @@ std::unique_ptr<Pasteboard> create(QObject* parent)
         return std::move(*pasteboard);
     }
     const QString reason = std::get<QString>(opened);
+    // GNOME: the compositor answers but hands its clipboard to XWayland only.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") &&
+        WaylandConnection::reach() == WaylandConnection::Reach::compositor) {
+        if (std::unique_ptr<X11SessionPasteboard> x11 = X11SessionPasteboard::open()) {
+            printLine(QStringLiteral("[Wrenfold] Wayland clipboard unavailable (") + reason +
+                      QStringLiteral("); reading the X11 clipboard through XWayland"));
+            return x11;
+        }
+    }
     // "wayland", or a variant of it such as "wayland-egl".
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         printLine(QStringLiteral("[Wrenfold] Wayland clipboard unavailable (") + reason +

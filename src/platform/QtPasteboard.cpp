@@ -2,7 +2,6 @@
 #include "platform/QtPasteboard.h"
 
 #include "platform/ClipboardImageDecoder.h"
-#include "platform/ClipboardReadLimits.h"
 
 #include <QFuture>
 #include <QGuiApplication>
@@ -42,33 +41,37 @@ QtPasteboard::QtPasteboard(QClipboard* clipboard, QObject* parent)
     : QObject(parent), m_clipboard(clipboard)
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        openReader();
+        openFollower();
     }
     // Qt's notification is the fallback where no reader follows the owner.
     connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
-        if (!m_reader) {
+        if (!m_follower) {
             onChanged(mode);
         }
     });
 }
 
-void QtPasteboard::openReader()
+void QtPasteboard::openFollower()
 {
     if (const std::optional<X11ClipboardReader::OwnClient> own = qtClient()) {
-        m_reader = X11ClipboardReader::open(*own);
+        m_follower = X11ClipboardFollower::open(*own);
     }
-    if (!m_reader) {
+    if (!m_follower) {
         return;
     }
-    connect(
-        m_reader.get(), &X11ClipboardReader::taken, this,
-        [this] { m_reader->read(++m_readRequest); }, Qt::QueuedConnection);
-    connect(m_reader.get(), &X11ClipboardReader::abandoned, this, &QtPasteboard::onAbandoned,
-            Qt::QueuedConnection);
-    connect(m_reader.get(), &X11ClipboardReader::finished, this, &QtPasteboard::onReadFinished,
-            Qt::QueuedConnection);
-    connect(m_reader.get(), &X11ClipboardReader::broken, this, &QtPasteboard::onReaderBroken,
-            Qt::QueuedConnection);
+    connect(m_follower.get(), &X11ClipboardFollower::changed, this, &QtPasteboard::countChange);
+    connect(m_follower.get(), &X11ClipboardFollower::abandoned, this, [this] {
+        if (m_abandonListener) {
+            m_abandonListener();
+        }
+    });
+    connect(m_follower.get(), &X11ClipboardFollower::lost, this, [this] {
+        // Emitted by the follower itself: it goes once that is over.
+        m_follower.release()->deleteLater();
+        writeLine(QStringLiteral("[Wrenfold] The clipboard reader lost its connection to the X "
+                                 "server and could not be opened again; the clipboard is read "
+                                 "through Qt from now on"));
+    });
 }
 
 QtPasteboard::~QtPasteboard() = default;
@@ -117,16 +120,16 @@ std::optional<ClipboardImage> QtPasteboard::recordableImage(const QMimeData* dat
 
 std::optional<QString> QtPasteboard::text() const
 {
-    if (m_reader) {
-        return m_readText;
+    if (m_follower) {
+        return m_follower->text();
     }
     return recordableText(m_clipboard->mimeData(QClipboard::Clipboard));
 }
 
 std::optional<ClipboardImage> QtPasteboard::image() const
 {
-    if (m_reader) {
-        return m_readImage;
+    if (m_follower) {
+        return m_follower->image();
     }
     return recordableImage(m_clipboard->mimeData(QClipboard::Clipboard));
 }
@@ -171,10 +174,11 @@ void QtPasteboard::write(QMimeData* data)
     // arrives inside setMimeData() or later from the event loop, and either way
     // the store must already see the new count when this returns.
     ++m_changeCount;
-    // A read still under way is of text that our write replaces.
-    m_answeredRequest = ++m_readRequest;
     // The reader knows our writes by the window that owns the clipboard.
-    m_pendingOwnData = m_reader ? nullptr : data;
+    if (m_follower) {
+        m_follower->ownWrite();
+    }
+    m_pendingOwnData = m_follower ? nullptr : data;
     m_clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
@@ -189,7 +193,7 @@ bool QtPasteboard::setChangeListener(std::function<void()> listener)
 bool QtPasteboard::setAbandonListener(std::function<void()> listener)
 {
     m_abandonListener = std::move(listener);
-    return m_reader != nullptr;
+    return m_follower != nullptr;
 }
 
 void QtPasteboard::onChanged(QClipboard::Mode mode)
@@ -206,71 +210,6 @@ void QtPasteboard::onChanged(QClipboard::Mode mode)
         return;
     }
     countChange();
-}
-
-void QtPasteboard::onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome,
-                                  const QString& text, const ClipboardImage& image)
-{
-    if (request != m_readRequest) {
-        return;
-    }
-    m_answeredRequest = request;
-    m_readImage.reset();
-    using Outcome = X11ClipboardReader::Outcome;
-    switch (outcome) {
-    case Outcome::text:
-        m_readText = text;
-        break;
-    case Outcome::image:
-        m_readText.reset();
-        m_readImage = image;
-        break;
-    case Outcome::nothing:
-    case Outcome::secret:
-        m_readText.reset();
-        break;
-    case Outcome::timedOut:
-        m_readText.reset();
-        writeLine(ClipboardReadLimits::timedOutLine());
-        break;
-    case Outcome::tooLarge:
-        m_readText.reset();
-        writeLine(ClipboardReadLimits{}.tooLargeLine());
-        break;
-    case Outcome::failed:
-        // The reader says apart that its connection broke.
-        m_readText.reset();
-        break;
-    }
-    countChange();
-}
-
-void QtPasteboard::onAbandoned()
-{
-    if (m_answeredRequest != m_readRequest) {
-        // The owner left before its copy could be read: a change without
-        // text, so that nothing older is given out in its place.
-        m_answeredRequest = ++m_readRequest;
-        m_readText.reset();
-        m_readImage.reset();
-        countChange();
-    }
-    if (m_abandonListener) {
-        m_abandonListener();
-    }
-}
-
-void QtPasteboard::onReaderBroken()
-{
-    // Qt's own connection is still there, so X is: the reader's alone was
-    // closed (by the server, or by a client that killed it).
-    m_reader.reset();
-    openReader();
-    writeLine(m_reader ? QStringLiteral("[Wrenfold] The clipboard reader lost its connection to "
-                                        "the X server and was opened again")
-                       : QStringLiteral("[Wrenfold] The clipboard reader lost its connection to "
-                                        "the X server and could not be opened again; the "
-                                        "clipboard is read through Qt from now on"));
 }
 
 void QtPasteboard::countChange()

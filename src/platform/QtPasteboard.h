@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Pasteboard.h"
-#include "platform/X11ClipboardReader.h"
+#include "platform/X11ClipboardFollower.h"
 
 #include <QClipboard>
 #include <QObject>
@@ -14,11 +14,10 @@ class QMimeData;
 // the store's Pasteboard. Qt gives no change counter, so this object keeps one,
 // raised on every change notification it sees; a write of our own is counted
 // once, when it is made, and its later notification is not counted again.
-// On X11 the text is read by an X11ClipboardReader off the user-interface
-// thread as soon as another application takes the clipboard, and the count is
-// raised when that read ends, so the store's poll finds the text ready and
-// never waits. A picture is read and decoded by the reader the same way. The
-// reader also tells when the clipboard is left empty.
+// On X11 the text or picture is read off the user-interface thread as soon as
+// another application takes the clipboard (X11ClipboardFollower), and the
+// count is raised when that read ends, so the store's poll finds it ready and
+// never waits. The follower also tells when the clipboard is left empty.
 class QtPasteboard final : public QObject, public Pasteboard
 {
     Q_OBJECT
@@ -47,11 +46,7 @@ public:
 
 private:
     void onChanged(QClipboard::Mode mode);
-    void openReader();
-    void onReadFinished(quint64 request, X11ClipboardReader::Outcome outcome, const QString& text,
-                        const ClipboardImage& image);
-    void onAbandoned();
-    void onReaderBroken();
+    void openFollower();
     void countChange();
     // Makes `data` the clipboard's content, counted as our own write.
     void write(QMimeData* data);
@@ -60,13 +55,7 @@ private:
     long long m_changeCount = 0;
     std::function<void()> m_changeListener;
     std::function<void()> m_abandonListener;
-    std::unique_ptr<X11ClipboardReader> m_reader;
-    // The read whose result counts; earlier ones were overtaken.
-    quint64 m_readRequest = 0;
-    // The newest read whose result came (or that our own write made moot).
-    quint64 m_answeredRequest = 0;
-    std::optional<QString> m_readText;
-    std::optional<ClipboardImage> m_readImage;
+    std::unique_ptr<X11ClipboardFollower> m_follower;
     // The data of our last write while its own change notification is still to come.
     const QMimeData* m_pendingOwnData = nullptr;
 };

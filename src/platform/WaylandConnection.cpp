@@ -6,6 +6,19 @@
 
 std::variant<std::unique_ptr<WaylandConnection>, QString> WaylandConnection::open()
 {
+    Reach reached = Reach::nothing;
+    return open(reached);
+}
+
+WaylandConnection::Reach WaylandConnection::reach()
+{
+    Reach reached = Reach::nothing;
+    open(reached);
+    return reached;
+}
+
+std::variant<std::unique_ptr<WaylandConnection>, QString> WaylandConnection::open(Reach& reached)
+{
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection);
     connection->m_display = wl_display_connect(nullptr);
     if (connection->m_display == nullptr) {
@@ -18,6 +31,7 @@ std::variant<std::unique_ptr<WaylandConnection>, QString> WaylandConnection::ope
     if (wl_display_roundtrip(connection->m_display) < 0) {
         return QStringLiteral("the Wayland compositor closed the connection");
     }
+    reached = Reach::compositor;
     if (!connection->m_dataControl) {
         return QStringLiteral("the compositor offers neither %1 nor %2")
             .arg(QString::fromLatin1(
@@ -28,6 +42,7 @@ std::variant<std::unique_ptr<WaylandConnection>, QString> WaylandConnection::ope
     if (connection->m_seat == nullptr) {
         return QStringLiteral("the compositor announces no seat");
     }
+    reached = Reach::dataControl;
     return connection;
 }
 

@@ -23,6 +23,15 @@ public:
     // globals. The text says why no connection with a data-control global could be made.
     static std::variant<std::unique_ptr<WaylandConnection>, QString> open();
 
+    // How far a connection to the compositor gets.
+    enum class Reach
+    {
+        nothing,    // no compositor answers
+        compositor, // one answers, without a data-control global or a seat
+        dataControl,
+    };
+    static Reach reach();
+
     ~WaylandConnection();
     WaylandConnection(const WaylandConnection&) = delete;
     WaylandConnection& operator=(const WaylandConnection&) = delete;
@@ -34,6 +43,8 @@ public:
 
 private:
     WaylandConnection() = default;
+
+    static std::variant<std::unique_ptr<WaylandConnection>, QString> open(Reach& reached);
 
     static void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
                          uint32_t version);

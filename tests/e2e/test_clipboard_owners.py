@@ -226,5 +226,35 @@ def test_reader_that_loses_its_connection_says_so_once_and_is_opened_again(s):
                  message="the reopened reader still hears the clipboard left empty")
 
 
+def test_clipboard_of_xwayland_is_kept_where_the_compositor_offers_no_data_control(s):
+    """A session like GNOME's: the compositor offers no data-control and hands its
+    clipboard to XWayland (the private X display plays XWayland). Qt draws on
+    no X display here (offscreen standing in for its Wayland platform, which the
+    test compositor cannot draw), so what is read and served goes through the
+    program's own X connections."""
+    compositor = s.start_process([os.path.join(s.tools, "seat_only_compositor")],
+                                 stdout=subprocess.PIPE)
+    wayland_display = compositor.stdout.readline().decode().strip()
+    check(wayland_display, "the compositor did not start")
+    s.write_settings({"captureMode": "recordEveryCopy"})
+    app = s.start_app(extra_env={"WAYLAND_DISPLAY": wayland_display,
+                                 "QT_QPA_PLATFORM": "offscreen"})
+    s.wait_until(lambda: "reading the X11 clipboard through XWayland" in app.stdout(),
+                 timeout=10, message="the path is told")
+
+    s.copy_text("copied beside GNOME")
+    s.wait_until(lambda: s.stored_contents() == ["copied beside GNOME"], timeout=10,
+                 message="the copy is recorded")
+    stop_clipboard_owner(s)
+    s.wait_until(lambda: s.clipboard_text() == "copied beside GNOME", timeout=10,
+                 message="the program serves the text once its owner is gone")
+    # A copy-back recorded as a new copy would show up as a second row.
+    s.copy_text("next copy")
+    s.wait_until(lambda: s.stored_contents()[:1] == ["next copy"], timeout=10,
+                 message="the next copy is recorded")
+    check(s.stored_contents() == ["next copy", "copied beside GNOME"],
+          f"stored: {s.stored_contents()}")
+
+
 if __name__ == "__main__":
     harness.main(globals())

@@ -3,6 +3,7 @@
 // and its reader thread, against real owners (xclip, and this program started
 // again as an owner of several formats at once) on an Xvfb of its own.
 #include "PrivateXServer.h"
+#include "Xclip.h"
 #include "platform/QtPasteboard.h"
 
 #include <QBuffer>
@@ -106,23 +107,6 @@ private:
     QTemporaryDir m_files;
     QProcess m_process;
 };
-
-// What xclip reads from the clipboard as `target`. The event loop runs
-// meanwhile: it is where Qt answers for the clipboard we own.
-QByteArray clipboardAs(const QString& target)
-{
-    QProcess reader;
-    QByteArray output;
-    QObject::connect(&reader, &QProcess::readyReadStandardOutput,
-                     [&] { output += reader.readAllStandardOutput(); });
-    reader.start(QStringLiteral("xclip"),
-                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                  QStringLiteral("-t"), target});
-    if (!QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 10000)) {
-        return {};
-    }
-    return output + reader.readAllStandardOutput();
-}
 
 // The owner's side: offers the TYPE PATH pairs and runs until killed.
 int ownClipboard(int argc, char** argv)
@@ -266,13 +250,13 @@ void TestX11ClipboardImage::writeBackOffersTheTypeAndPng()
     pasteboard.clearAndWriteImage(image);
     QCOMPARE(pasteboard.changeCount(), 2);
 
-    QTRY_VERIFY(clipboardAs(QStringLiteral("TARGETS")).contains("image/png"));
-    const QByteArray targets = clipboardAs(QStringLiteral("TARGETS"));
+    QTRY_VERIFY(Xclip::read(QStringLiteral("TARGETS")).contains("image/png"));
+    const QByteArray targets = Xclip::read(QStringLiteral("TARGETS"));
     QVERIFY2(targets.contains(type), targets.constData());
     QVERIFY(!targets.contains("text/plain"));
-    QVERIFY(clipboardAs(QString::fromLatin1(type)) == bytes);
+    QVERIFY(Xclip::read(QString::fromLatin1(type)) == bytes);
     if (convertedToPng) {
-        QCOMPARE(QImage::fromData(clipboardAs(QStringLiteral("image/png")), "PNG").size(),
+        QCOMPARE(QImage::fromData(Xclip::read(QStringLiteral("image/png")), "PNG").size(),
                  QSize(400, 300));
     }
 

@@ -309,9 +309,11 @@ WaylandTestServer::WaylandTestServer(Protocol protocol, QObject* parent)
     }
 
     wl_global_create(m_display, &wl_seat_interface, 1, m_state.get(), &State::bindSeat);
-    wl_global_create(m_display, m_state->managerInterface,
-                     protocol == Protocol::ext ? ExtNames::version : WlrNames::version,
-                     m_state.get(), &State::bindManager);
+    if (protocol != Protocol::none) {
+        wl_global_create(m_display, m_state->managerInterface,
+                         protocol == Protocol::ext ? ExtNames::version : WlrNames::version,
+                         m_state.get(), &State::bindManager);
+    }
 
     m_notifier = new QSocketNotifier(wl_event_loop_get_fd(wl_display_get_event_loop(m_display)),
                                      QSocketNotifier::Read, this);

@@ -28,7 +28,9 @@ public:
     enum class Protocol
     {
         ext,
-        wlr
+        wlr,
+        // A seat and no data-control, as GNOME's Mutter offers.
+        none
     };
 
     // How a selection the test sets hands out its bytes when a client asks.
