@@ -3,6 +3,7 @@
 
 #include "platform/ClipboardReadLimits.h"
 #include "platform/XcbReply.h"
+#include "platform/XcbScreenConnection.h"
 
 #include <QHash>
 #include <algorithm>
@@ -311,25 +312,16 @@ struct X11ClipboardOwner::Connection
 
 std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::open()
 {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    const auto [connection, root] = XcbScreenConnection::open();
+    if (connection == nullptr) {
         return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
     }
     const int wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (screens.rem == 0 || wakeDescriptor < 0) {
-        if (wakeDescriptor >= 0) {
-            ::close(wakeDescriptor);
-        }
+    if (wakeDescriptor < 0) {
         xcb_disconnect(connection);
         return nullptr;
     }
-    auto x = std::make_unique<Connection>(connection, screens.data->root);
+    auto x = std::make_unique<Connection>(connection, root);
     xcb_flush(connection);
     return std::unique_ptr<X11ClipboardOwner>(new X11ClipboardOwner(std::move(x), wakeDescriptor));
 }
