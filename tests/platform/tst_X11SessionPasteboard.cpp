@@ -3,10 +3,10 @@
 // is no X client (as on Wayland beside XWayland), against xclip on an Xvfb of
 // its own.
 #include "PrivateXServer.h"
+#include "TestPictures.h"
 #include "Xclip.h"
 #include "platform/X11SessionPasteboard.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScopeGuard>
@@ -15,20 +15,8 @@
 #include <memory>
 #include <xcb/xcb.h>
 
-namespace {
-
-QByteArray encoded(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-} // namespace
+using TestPictures::encoded;
+using TestPictures::plain;
 
 class TestX11SessionPasteboard : public QObject
 {
@@ -87,7 +75,7 @@ void TestX11SessionPasteboard::copiesAreReadAndOwnWritesCountedOnce()
 
 void TestX11SessionPasteboard::pictureReadAndWrittenWithPng()
 {
-    const QByteArray png = encoded(40, 30, "PNG");
+    const QByteArray png = encoded(plain(40, 30), "PNG");
     {
         const Xclip::Copier copier = Xclip::copy("image/png", png);
         QTRY_COMPARE(m_pasteboard->changeCount(), 1);
@@ -100,7 +88,7 @@ void TestX11SessionPasteboard::pictureReadAndWrittenWithPng()
     image.mimeType = QStringLiteral("image/jpeg");
     image.width = 64;
     image.height = 48;
-    image.data = encoded(64, 48, "JPG");
+    image.data = encoded(plain(64, 48), "JPG");
     m_pasteboard->clearAndWriteImage(image);
     QCOMPARE(m_pasteboard->changeCount(), 2);
     QTRY_VERIFY(Xclip::read(QStringLiteral("TARGETS")).contains("image/png"));
