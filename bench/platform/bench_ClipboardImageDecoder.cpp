@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NoisyScreenshot.h"
+#include "RunBenchmarks.h"
 #include "platform/ClipboardImageDecoder.h"
 
 #include <QBuffer>
@@ -13,6 +14,15 @@
 // picture as JPEG, which the reader decodes at an eighth of its size.
 
 namespace {
+
+QByteArray screenshotJpeg()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage::fromData(noisyScreenshotPng(), "PNG").save(&buffer, "JPG", 90);
+    return bytes;
+}
 
 void decodeEach(benchmark::State& state, const QByteArray& type, const QByteArray& bytes)
 {
@@ -38,26 +48,16 @@ BENCHMARK(BM_DecodeScreenshotPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DecodeScreenshotJpeg(benchmark::State& state)
 {
-    static const QByteArray jpeg = [] {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImage::fromData(noisyScreenshotPng(), "PNG").save(&buffer, "JPG", 90);
-        return bytes;
-    }();
+    static const QByteArray jpeg = screenshotJpeg();
     decodeEach(state, "image/jpeg", jpeg);
 }
 BENCHMARK(BM_DecodeScreenshotJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ConvertScreenshotJpegToPng(benchmark::State& state)
 {
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImage::fromData(noisyScreenshotPng(), "PNG").save(&buffer, "JPG", 90);
     ClipboardImage image;
     image.mimeType = QStringLiteral("image/jpeg");
-    image.data = jpeg;
+    image.data = screenshotJpeg();
     for (auto _ : state) {
         benchmark::DoNotOptimize(ClipboardImageDecoder::toPng(image));
     }
@@ -70,11 +70,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
