@@ -2,6 +2,7 @@
 #include "platform/X11ClipboardOwner.h"
 
 #include "platform/ClipboardReadLimits.h"
+#include "platform/X11SelectionNotify.h"
 #include "platform/XcbReply.h"
 #include "platform/XcbScreenConnection.h"
 
@@ -216,15 +217,8 @@ struct X11ClipboardOwner::Connection
                 }
             }
         }
-        xcb_selection_notify_event_t notify = {};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = answered ? property : xcb_atom_t(XCB_ATOM_NONE);
-        xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
+        X11SelectionNotify::send(connection, request,
+                                 answered ? property : xcb_atom_t(XCB_ATOM_NONE));
     }
 
     void send(xcb_window_t requestor, xcb_atom_t property, const Offer& offer)
