@@ -9,11 +9,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QScopeGuard>
 #include <QTest>
 #include <cstdio>
 #include <memory>
-#include <xcb/xcb.h>
 
 using TestPictures::encoded;
 using TestPictures::plain;
@@ -121,10 +119,6 @@ int main(int argc, char** argv)
         std::fputs("could not start Xvfb\n", stderr);
         return 1;
     }
-    // The server starts afresh whenever its last client leaves, refusing
-    // connections meanwhile: this one stays for the whole run.
-    xcb_connection_t* const keeper = xcb_connect(nullptr, nullptr);
-    const auto disconnect = qScopeGuard([keeper] { xcb_disconnect(keeper); });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     TestX11SessionPasteboard test;
