@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <iterator>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,21 +267,26 @@ void SQLiteClipboardStorageEngine::replaceAllItems(const QList<ClipboardItem>& i
 
 QList<QDateTime> SQLiteClipboardStorageEngine::loadDayBuckets()
 {
-    const QString dayColumn = QStringLiteral("day_str");
-    const QList<SQLiteRow> rows = m_db.executeQuery(
-        QStringLiteral("    SELECT DISTINCT date(created_at, 'unixepoch', 'localtime') AS day_str\n"
-                       "    FROM clipboard_items\n"
-                       "    ORDER BY day_str DESC"));
+    // One step of the created_at index per day, from the newest item down: a
+    // handful of look-ups for a week of history, where grouping every row by
+    // its local date would read them all.
+    const QString newestColumn = QStringLiteral("created_at");
+    const QString newestBefore =
+        QStringLiteral("SELECT created_at FROM clipboard_items WHERE created_at < ?\n"
+                       "ORDER BY created_at DESC LIMIT 1");
     QList<QDateTime> days;
-    days.reserve(rows.size());
-    for (const SQLiteRow& row : rows) {
-        const std::optional<QString> text = row.text(dayColumn);
-        if (!text)
-            continue;
-        const QDate day = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
-        const QDateTime midnight = day.startOfDay();
-        if (midnight.isValid())
-            days.append(midnight);
+    double before = std::numeric_limits<double>::max();
+    for (;;) {
+        const QList<SQLiteRow> rows = m_db.executeQuery(newestBefore, {SQLiteValue::real(before)});
+        if (rows.isEmpty() || !rows.first().value(newestColumn))
+            break;
+        const double newest = rows.first().doubleValue(newestColumn);
+        const QDateTime midnight =
+            QDateTime::fromMSecsSinceEpoch(qint64(std::floor(newest * 1000.0))).date().startOfDay();
+        if (!midnight.isValid() || secondsOf(midnight) >= before)
+            break;
+        days.append(midnight);
+        before = secondsOf(midnight);
     }
     return days;
 }
