@@ -208,6 +208,20 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItems(const QDateTime& da
         QList<SQLiteValue>{shownLength()} + rangeParameters(range->first, range->second));
 }
 
+QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItemsUpTo(const QDateTime& date, double upTo,
+                                                                 int limit)
+{
+    const std::optional<DayRange> range = dayRange(date);
+    if (!range)
+        return {};
+    return executeItemQuery(
+        shownColumns() + QStringLiteral("WHERE created_at >= ? AND created_at < ? "
+                                        "AND created_at <= ?\n"
+                                        "ORDER BY created_at DESC\nLIMIT ?"),
+        QList<SQLiteValue>{shownLength()} + rangeParameters(range->first, range->second) +
+            QList<SQLiteValue>{SQLiteValue::real(upTo), SQLiteValue::integer(limit)});
+}
+
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadAllItems()
 {
     return executeItemQuery(selectColumns() + QStringLiteral("ORDER BY created_at DESC"), {});

@@ -157,9 +157,12 @@ void BM_ChangeNextToA50MegabyteItem(benchmark::State& state, int change)
 
 // The window built and drawn over the whole history, as at its first showing,
 // and shown again after it was hidden; the day it shows holds about 14,000
-// items ("shown_rows").
+// items ("shown_rows"). The first drawing needs only the day's newest items;
+// the rest of the day, read once the window is drawn, is timed apart
+// ("rest_ms", the longest).
 void BM_Showing(benchmark::State& state, bool again)
 {
+    double longestRest = 0;
     std::unique_ptr<ContentView> view = setup->makeView();
     if (again) {
         view->show();
@@ -175,11 +178,18 @@ void BM_Showing(benchmark::State& state, bool again)
         QApplication::processEvents();
         benchmark::DoNotOptimize(view->grab());
         state.PauseTiming();
+        QElapsedTimer rest;
+        rest.start();
+        while (view->itemListModel().canFetchMore({})) {
+            QApplication::processEvents();
+        }
+        longestRest = std::max(longestRest, double(rest.nsecsElapsed()) / 1e6);
         view->hide();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["shown_rows"] = double(view->itemListModel().rowCount());
+    state.counters["rest_ms"] = longestRest;
 }
 
 BENCHMARK_CAPTURE(BM_CopyThatExpiresTheOldest, no_search, QString())

@@ -127,6 +127,8 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
     connectSidebar();
     connectDayPage();
     connect(m_controller.get(), &HistoryBrowserController::changed, this, &ContentView::sync);
+    connect(m_items, &ItemListModel::moreWanted, m_controller.get(),
+            &HistoryBrowserController::readRestOfDay);
     connect(&store, &ClipboardStore::itemsChanged, m_days,
             [this] { m_days->follow(m_store.lastChange()); });
     connect(&settings, &AppSettings::changed, this, &ContentView::updateRowStyle);
@@ -258,6 +260,7 @@ void ContentView::sync()
         m_detail->setCurrentWidget(m_dayPage);
     }
     m_items->setItems(c.itemsForSelectedDay());
+    m_items->setHasMore(c.hasRestOfDay());
     m_dayPage->reflect(c);
     updateRowStyle();
     syncSheet();

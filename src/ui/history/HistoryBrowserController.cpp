@@ -6,6 +6,7 @@
 #include "settings/AppSettings.h"
 #include "ui/history/HistoryLabels.h"
 
+#include <limits>
 #include <utility>
 
 // Groups the steps of one action: changed() is emitted once, when the
@@ -47,6 +48,9 @@ namespace {
 
 // About four milliseconds of reading per slice with a year of history.
 constexpr int readAheadDaysPerSlice = 8;
+// More one-line rows than the tallest screen shows: the first step of a day's
+// read, which is all the first drawing of the list needs.
+constexpr int firstStepItemCount = 100;
 
 } // namespace
 
@@ -398,13 +402,59 @@ void HistoryBrowserController::readDays()
 
 void HistoryBrowserController::readItems()
 {
+    m_restOfDayPending = false;
+    const std::optional<QDateTime> wholeDayRead = std::exchange(m_wholeDayRead, std::nullopt);
     if (!m_selectedDay) {
         m_itemsForSelectedDay.clear();
         return;
     }
     const QString query = normalizedQuery();
-    m_itemsForSelectedDay = query.isEmpty() ? m_store.items(*m_selectedDay)
-                                            : m_searchIndex.matchingItems(*m_selectedDay, query);
+    if (!query.isEmpty()) {
+        m_itemsForSelectedDay = m_searchIndex.matchingItems(*m_selectedDay, query);
+        return;
+    }
+    if (wholeDayRead == m_selectedDay) {
+        m_itemsForSelectedDay = m_store.items(*m_selectedDay);
+        m_wholeDayRead = m_selectedDay;
+        return;
+    }
+    m_itemsForSelectedDay =
+        m_store.items(*m_selectedDay, std::numeric_limits<double>::max(), firstStepItemCount);
+    m_restOfDayPending = m_itemsForSelectedDay.size() == firstStepItemCount;
+    if (!m_restOfDayPending) {
+        m_wholeDayRead = m_selectedDay;
+    }
+}
+
+void HistoryBrowserController::readRestOfDay()
+{
+    if (!m_restOfDayPending) {
+        return;
+    }
+    ActionScope scope(*this);
+    m_restOfDayPending = false;
+    m_wholeDayRead = m_selectedDay;
+    // The items held, those read and those added since, reach down to the
+    // oldest of them; others created at that same time may follow it.
+    const double upTo = m_itemsForSelectedDay.isEmpty() ? std::numeric_limits<double>::max()
+                                                        : m_itemsForSelectedDay.last().createdAt;
+    QSet<QUuid> held;
+    for (const ClipboardItem& item : std::as_const(m_itemsForSelectedDay)) {
+        held.insert(item.id);
+    }
+    for (ClipboardItem& item : m_store.items(*m_selectedDay, upTo, -1)) {
+        if (!held.contains(item.id)) {
+            m_itemsForSelectedDay.append(std::move(item));
+        }
+    }
+}
+
+qint64 HistoryBrowserController::selectedDayItemCount() const
+{
+    if (m_restOfDayPending) {
+        return m_store.itemCount(*m_selectedDay);
+    }
+    return m_itemsForSelectedDay.size();
 }
 
 QString HistoryBrowserController::normalizedQuery() const

@@ -42,7 +42,16 @@ public:
     // Days with items, newest first, kept to those matching the search.
     const QList<QDateTime>& filteredDays() const { return m_filteredDays; }
     // The selected day's items, newest first, kept to those matching the search.
+    // Without a search a day is read in two steps: first the newest items, as
+    // many as fill the tallest screen, then, when readRestOfDay() is asked
+    // for (once the list is drawn), the rest.
     const QList<ClipboardItem>& itemsForSelectedDay() const { return m_itemsForSelectedDay; }
+    // Whether the selected day has older items than those read so far.
+    bool hasRestOfDay() const { return m_restOfDayPending; }
+    // The rest of the selected day, appended to its items; nothing when it is read.
+    void readRestOfDay();
+    // How many items the selected day shows once read whole.
+    qint64 selectedDayItemCount() const;
     // "Delete 1 Clipboard Item?", "Delete 3 Clipboard Items?".
     QString deleteConfirmationTitle() const;
 
@@ -121,4 +130,8 @@ private:
     QList<QDateTime> m_dayBuckets;
     QList<QDateTime> m_filteredDays;
     QList<ClipboardItem> m_itemsForSelectedDay;
+    bool m_restOfDayPending = false;
+    // The day whose items were read whole without a search: read again, it
+    // keeps every row, so that the list keeps its place.
+    std::optional<QDateTime> m_wholeDayRead;
 };

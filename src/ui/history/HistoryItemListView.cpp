@@ -207,6 +207,30 @@ void HistoryItemListView::keyPressEvent(QKeyEvent* event)
     }
 }
 
+QModelIndex HistoryItemListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd && m_model.canFetchMore({})) {
+        m_model.fetchMore({});
+    }
+    return QListView::moveCursor(action, modifiers);
+}
+
+void HistoryItemListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (m_isFetchScheduled || !m_model.canFetchMore({})) {
+        return;
+    }
+    // After this drawing reaches the screen, not in the middle of it.
+    m_isFetchScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_isFetchScheduled = false;
+        if (m_model.canFetchMore({})) {
+            m_model.fetchMore({});
+        }
+    });
+}
+
 void HistoryItemListView::focusInEvent(QFocusEvent* event)
 {
     QListView::focusInEvent(event);

@@ -29,6 +29,9 @@ class QMenu;
 // heights the list lays out again around a row that keeps its place: the row
 // scrolled to, else the last row when the list is scrolled to its end, else
 // the top row.
+//
+// A model with more rows to fetch is asked for them once the list has been
+// drawn, and at once when the keyboard moves to the end.
 class HistoryItemListView : public QListView
 {
     Q_OBJECT
@@ -71,6 +74,8 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -125,6 +130,7 @@ private:
     std::optional<QUuid> m_currentId;
     int m_currentRow = -1;
     bool m_isSettling = false;
+    bool m_isFetchScheduled = false;
     // Raised by every double click: a pending single click of an older
     // generation has become part of it.
     quint64 m_clickGeneration = 0;
