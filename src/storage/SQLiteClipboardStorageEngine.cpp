@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <iterator>
@@ -214,12 +215,16 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItemsUpTo(const QDateTime
     const std::optional<DayRange> range = dayRange(date);
     if (!range)
         return {};
-    return executeItemQuery(
-        shownColumns() + QStringLiteral("WHERE created_at >= ? AND created_at < ? "
-                                        "AND created_at <= ?\n"
-                                        "ORDER BY created_at DESC\nLIMIT ?"),
-        QList<SQLiteValue>{shownLength()} + rangeParameters(range->first, range->second) +
-            QList<SQLiteValue>{SQLiteValue::real(upTo), SQLiteValue::integer(limit)});
+    // One upper bound: given two, SQLite seeks by one and tests the other row
+    // by row, which makes every later part of a day read step over the
+    // parts before it.
+    const double lastOfDay = std::nextafter(range->second, -std::numeric_limits<double>::max());
+    return executeItemQuery(shownColumns() +
+                                QStringLiteral("WHERE created_at >= ? AND created_at <= ?\n"
+                                               "ORDER BY created_at DESC\nLIMIT ?"),
+                            QList<SQLiteValue>{shownLength()} +
+                                rangeParameters(range->first, std::min(upTo, lastOfDay)) +
+                                QList<SQLiteValue>{SQLiteValue::integer(limit)});
 }
 
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadAllItems()

@@ -129,6 +129,8 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
     connect(m_controller.get(), &HistoryBrowserController::changed, this, &ContentView::sync);
     connect(m_items, &ItemListModel::moreWanted, m_controller.get(),
             &HistoryBrowserController::readRestOfDay);
+    connect(m_items, &ItemListModel::prefetchWanted, m_controller.get(),
+            &HistoryBrowserController::readAheadOfDay);
     connect(&store, &ClipboardStore::itemsChanged, m_days,
             [this] { m_days->follow(m_store.lastChange()); });
     connect(&settings, &AppSettings::changed, this, &ContentView::updateRowStyle);

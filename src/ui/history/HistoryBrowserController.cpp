@@ -51,6 +51,9 @@ constexpr int readAheadDaysPerSlice = 8;
 // More one-line rows than the tallest screen shows: the first step of a day's
 // read, which is all the first drawing of the list needs.
 constexpr int firstStepItemCount = 100;
+// A part of the rest takes about 7 ms to read, so that the event loop is free
+// between them.
+constexpr int laterStepItemCount = 2000;
 
 } // namespace
 
@@ -302,6 +305,7 @@ void HistoryBrowserController::follow(const HistoryChange& change)
     }
     // Masking changes no search result and no day, only the items shown.
     change.applySensitivityTo(m_itemsForSelectedDay);
+    change.applySensitivityTo(m_restOfDay);
     m_searchIndex.applySensitivity(change);
     for (const ClipboardItem& item : change.added) {
         addItem(item);
@@ -350,7 +354,8 @@ void HistoryBrowserController::removeItems(const HistoryChange::Removed& removed
     QSet<QUuid> notFound;
     QList<QDateTime> changedDays = m_searchIndex.remove(ids, notFound);
     const bool removedShownItem = HistoryChange::removeFrom(m_itemsForSelectedDay, ids, notFound);
-    if (removedShownItem && !changedDays.contains(*m_selectedDay)) {
+    const bool removedReadItem = HistoryChange::removeFrom(m_restOfDay, ids, notFound);
+    if ((removedShownItem || removedReadItem) && !changedDays.contains(*m_selectedDay)) {
         changedDays.append(*m_selectedDay);
     }
     // An item of a day not read so far, as the oldest that a copy's purge
@@ -403,6 +408,7 @@ void HistoryBrowserController::readDays()
 void HistoryBrowserController::readItems()
 {
     m_restOfDayPending = false;
+    m_restOfDay.clear();
     const std::optional<QDateTime> wholeDayRead = std::exchange(m_wholeDayRead, std::nullopt);
     if (!m_selectedDay) {
         m_itemsForSelectedDay.clear();
@@ -426,27 +432,60 @@ void HistoryBrowserController::readItems()
     }
 }
 
+void HistoryBrowserController::readAheadOfDay()
+{
+    if (m_restOfDayPending && readPartOfDay()) {
+        showRestOfDay();
+    }
+}
+
 void HistoryBrowserController::readRestOfDay()
 {
     if (!m_restOfDayPending) {
         return;
     }
+    while (!readPartOfDay()) {
+    }
+    showRestOfDay();
+}
+
+bool HistoryBrowserController::readPartOfDay()
+{
+    // What is held reaches down to its oldest item; others created at that
+    // same time may follow it, and the part read is that much longer, so
+    // that it always brings new ones.
+    const QList<ClipboardItem>& held = m_restOfDay.isEmpty() ? m_itemsForSelectedDay : m_restOfDay;
+    const double upTo = held.isEmpty() ? std::numeric_limits<double>::max() : held.last().createdAt;
+    QSet<QUuid> heldAtUpTo;
+    for (auto item = held.crbegin(); item != held.crend() && item->createdAt <= upTo; ++item) {
+        heldAtUpTo.insert(item->id);
+    }
+    const int limit = laterStepItemCount + int(heldAtUpTo.size());
+    QList<ClipboardItem> part = m_store.items(*m_selectedDay, upTo, limit);
+    for (ClipboardItem& item : part) {
+        if (!heldAtUpTo.contains(item.id)) {
+            m_restOfDay.append(std::move(item));
+        }
+    }
+    return part.size() < limit;
+}
+
+void HistoryBrowserController::showRestOfDay()
+{
     ActionScope scope(*this);
     m_restOfDayPending = false;
     m_wholeDayRead = m_selectedDay;
-    // The items held, those read and those added since, reach down to the
-    // oldest of them; others created at that same time may follow it.
-    const double upTo = m_itemsForSelectedDay.isEmpty() ? std::numeric_limits<double>::max()
-                                                        : m_itemsForSelectedDay.last().createdAt;
-    QSet<QUuid> held;
+    // A copy may have come into both while the rest was read.
+    QSet<QUuid> shown;
     for (const ClipboardItem& item : std::as_const(m_itemsForSelectedDay)) {
-        held.insert(item.id);
+        shown.insert(item.id);
     }
-    for (ClipboardItem& item : m_store.items(*m_selectedDay, upTo, -1)) {
-        if (!held.contains(item.id)) {
+    for (ClipboardItem& item : m_restOfDay) {
+        if (!shown.contains(item.id)) {
             m_itemsForSelectedDay.append(std::move(item));
         }
     }
+    m_restOfDay.clear();
 }
 
 qint64 HistoryBrowserController::selectedDayItemCount() const

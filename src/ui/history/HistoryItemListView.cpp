@@ -218,16 +218,20 @@ QModelIndex HistoryItemListView::moveCursor(CursorAction action, Qt::KeyboardMod
 void HistoryItemListView::paintEvent(QPaintEvent* event)
 {
     QListView::paintEvent(event);
-    if (m_isFetchScheduled || !m_model.canFetchMore({})) {
+    // After this drawing reaches the screen, not in the middle of it.
+    schedulePrefetch();
+}
+
+void HistoryItemListView::schedulePrefetch()
+{
+    if (m_isPrefetchScheduled || !m_model.canFetchMore({})) {
         return;
     }
-    // After this drawing reaches the screen, not in the middle of it.
-    m_isFetchScheduled = true;
+    m_isPrefetchScheduled = true;
     QTimer::singleShot(0, this, [this] {
-        m_isFetchScheduled = false;
-        if (m_model.canFetchMore({})) {
-            m_model.fetchMore({});
-        }
+        m_isPrefetchScheduled = false;
+        m_model.prefetch();
+        schedulePrefetch();
     });
 }
 

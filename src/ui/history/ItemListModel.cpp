@@ -42,6 +42,13 @@ void ItemListModel::setItems(const QList<ClipboardItem>& items)
     }
 }
 
+void ItemListModel::prefetch()
+{
+    if (m_hasMore) {
+        Q_EMIT prefetchWanted();
+    }
+}
+
 bool ItemListModel::canFetchMore(const QModelIndex& parent) const
 {
     return !parent.isValid() && m_hasMore;

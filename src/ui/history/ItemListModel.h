@@ -24,8 +24,10 @@ public:
     // changed (a mask keeps the scroll position), and items added after them
     // are inserted (the rest of a day read in two steps); any other list resets.
     void setItems(const QList<ClipboardItem>& items);
-    // Whether more items follow the last one; fetchMore() asks for them.
+    // Whether more items follow the last one: fetchMore() asks for them at
+    // once, prefetch() for a part of the work of getting them.
     void setHasMore(bool hasMore) { m_hasMore = hasMore; }
+    void prefetch();
 
     const QList<ClipboardItem>& items() const { return m_items; }
     const ClipboardItem& itemAt(int row) const { return m_items.at(row); }
@@ -40,6 +42,7 @@ public:
 Q_SIGNALS:
     // The owner is to hand the items that follow to setItems().
     void moreWanted();
+    void prefetchWanted();
 
 private:
     QList<ClipboardItem> m_items;

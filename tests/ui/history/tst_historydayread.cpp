@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr int dayItemCount = 250;
+constexpr int dayItemCount = 2500;
 
-// 250 items on 6 March a minute apart, newest first "item 0"; four around the
-// hundredth share one time, so that the first part of the day's read ends
-// among them. One older item on 1 March.
+// 2,500 items on 6 March five seconds apart, newest first "item 0"; four
+// around the hundredth share one time, so that the first step of the day's
+// read ends among them. One older item on 1 March.
 QList<ClipboardItem> dayOfItems()
 {
     QList<ClipboardItem> items;
     const double newest = localTime(3, 6, 13, 9);
     for (int i = 0; i < dayItemCount; ++i) {
         const int step = i >= 98 && i <= 101 ? 98 : i;
-        items.append(itemAt(QStringLiteral("item %1").arg(i), newest - 60.0 * step));
+        items.append(itemAt(QStringLiteral("item %1").arg(i), newest - 5.0 * step));
     }
     items.append(itemAt(QStringLiteral("old"), localTime(3, 1, 9)));
     return items;
@@ -32,12 +32,12 @@ enum class Change
 {
     none,
     copy,
-    copyAtTheTimeOfTheOldestRead,
+    copyAtTheTimeOfTheOldestShown,
     copyThatPurges,
-    deleteARead,
-    deleteTheOldestRead,
-    deleteAnUnread,
-    maskAnUnread,
+    deleteAShown,
+    deleteTheOldestShown,
+    deleteNotShown,
+    maskNotShown,
 };
 
 } // namespace
@@ -58,22 +58,31 @@ private Q_SLOTS:
 void TestHistoryDayRead::theRestJoinsWhatWasReadAsOneReadWould_data()
 {
     QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("partReadAhead");
 
-    QTest::newRow("nothing between") << Change::none;
-    QTest::newRow("copy") << Change::copy;
-    QTest::newRow("copy at the time of the oldest read") << Change::copyAtTheTimeOfTheOldestRead;
-    QTest::newRow("copy that purges") << Change::copyThatPurges;
-    QTest::newRow("delete a read item") << Change::deleteARead;
-    QTest::newRow("delete the oldest read item") << Change::deleteTheOldestRead;
-    QTest::newRow("delete an unread item") << Change::deleteAnUnread;
-    QTest::newRow("mask an unread item") << Change::maskAnUnread;
+    const QList<std::pair<const char*, Change>> changes = {
+        {"nothing between", Change::none},
+        {"copy", Change::copy},
+        {"copy at the time of the oldest shown", Change::copyAtTheTimeOfTheOldestShown},
+        {"copy that purges", Change::copyThatPurges},
+        {"delete a shown item", Change::deleteAShown},
+        {"delete the oldest shown item", Change::deleteTheOldestShown},
+        {"delete an item not shown", Change::deleteNotShown},
+        {"mask an item not shown", Change::maskNotShown},
+    };
+    for (const auto& [name, change] : changes) {
+        QTest::addRow("%s", name) << change << false;
+        QTest::addRow("%s, a part read ahead", name) << change << true;
+    }
 }
 
-// Whatever the store does between the two steps, the day ends up as reading
-// it whole at once gives it: nothing lost, nothing twice, in order.
+// Whatever the store does between the two steps, or while the rest is read
+// ahead, the day ends up as reading it whole at once gives it: nothing lost,
+// nothing twice, in order.
 void TestHistoryDayRead::theRestJoinsWhatWasReadAsOneReadWould()
 {
     QFETCH(Change, change);
+    QFETCH(bool, partReadAhead);
 
     TestStoreFixture store(historyStoreOptions());
     const QList<ClipboardItem> seeded = dayOfItems();
@@ -82,6 +91,11 @@ void TestHistoryDayRead::theRestJoinsWhatWasReadAsOneReadWould()
     QVERIFY(c.hasRestOfDay());
     const QList<ClipboardItem> read = c.itemsForSelectedDay();
     QVERIFY(read.size() < dayItemCount);
+    if (partReadAhead) {
+        c.readAheadOfDay();
+        QVERIFY(c.hasRestOfDay());
+        QCOMPARE(c.itemsForSelectedDay(), read);
+    }
 
     ClipboardStore& s = store.store();
     switch (change) {
@@ -90,7 +104,7 @@ void TestHistoryDayRead::theRestJoinsWhatWasReadAsOneReadWould()
     case Change::copy:
         s.add(QStringLiteral("new copy"));
         break;
-    case Change::copyAtTheTimeOfTheOldestRead:
+    case Change::copyAtTheTimeOfTheOldestShown:
         store.clock().set(read.last().createdAt);
         s.add(QStringLiteral("new copy"));
         break;
@@ -100,16 +114,16 @@ void TestHistoryDayRead::theRestJoinsWhatWasReadAsOneReadWould()
         s.add(QStringLiteral("new copy"));
         QCOMPARE(s.lastChange().removed.size(), 1);
         break;
-    case Change::deleteARead:
+    case Change::deleteAShown:
         s.deleteItems({read.at(3).id});
         break;
-    case Change::deleteTheOldestRead:
+    case Change::deleteTheOldestShown:
         s.deleteItems({read.last().id});
         break;
-    case Change::deleteAnUnread:
+    case Change::deleteNotShown:
         s.deleteItems({seeded.at(200).id});
         break;
-    case Change::maskAnUnread:
+    case Change::maskNotShown:
         s.updateSensitivity(seeded.at(200).id, true);
         break;
     }
