@@ -94,7 +94,7 @@ struct Setup
     void setSearch(const QString& text)
     {
         view->searchField()->setText(text);
-        QApplication::processEvents();
+        readWholeDay(*view);
     }
 
     // One copy, made late enough that the oldest item expires with it.
