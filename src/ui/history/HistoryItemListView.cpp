@@ -7,6 +7,7 @@
 #include "ui/history/ClipboardHistoryRowDelegate.h"
 #include "ui/history/HistoryKeyboard.h"
 #include "ui/history/ItemListModel.h"
+#include "ui/history/RowPrefetcher.h"
 #include "ui/history/RowTransitions.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ HistoryItemListView::HistoryItemListView(ItemListModel& model, QWidget* parent)
         *this, [this](const ClipboardItem& item) { return rowState(item); });
     setItemDelegate(m_delegate);
     m_transitions = new RowTransitions([this](const QUuid& id) { updateRow(id); }, this);
+    new RowPrefetcher(m_model, *viewport(), this);
     m_scheduler = [this](int delayMs, std::function<void()> task) {
         QTimer::singleShot(delayMs, this, std::move(task));
     };
@@ -213,26 +215,6 @@ QModelIndex HistoryItemListView::moveCursor(CursorAction action, Qt::KeyboardMod
         m_model.fetchMore({});
     }
     return QListView::moveCursor(action, modifiers);
-}
-
-void HistoryItemListView::paintEvent(QPaintEvent* event)
-{
-    QListView::paintEvent(event);
-    // After this drawing reaches the screen, not in the middle of it.
-    schedulePrefetch();
-}
-
-void HistoryItemListView::schedulePrefetch()
-{
-    if (m_isPrefetchScheduled || !m_model.canFetchMore({})) {
-        return;
-    }
-    m_isPrefetchScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_isPrefetchScheduled = false;
-        m_model.prefetch();
-        schedulePrefetch();
-    });
 }
 
 void HistoryItemListView::focusInEvent(QFocusEvent* event)

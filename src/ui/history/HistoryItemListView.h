@@ -31,9 +31,9 @@ class QMenu;
 // the top row.
 //
 // A model with more rows to fetch is asked to prefetch them once the list has
-// been drawn, one part per pass of the event loop, and for all of them at once
-// when the keyboard moves to the end (or, as any list view does, when the list
-// is scrolled to its end).
+// been drawn (RowPrefetcher), and for all of them at once when the keyboard
+// moves to the end (or, as any list view does, when the list is scrolled to
+// its end).
 class HistoryItemListView : public QListView
 {
     Q_OBJECT
@@ -77,7 +77,6 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -120,9 +119,6 @@ private:
     // After the list was replaced: the same item again, else the row at the
     // same place, so a deleted row hands the keyboard to the next one.
     void restoreCurrentRow();
-    // Prefetches in the next pass of the event loop, and so on until the model
-    // has no more rows to fetch.
-    void schedulePrefetch();
 
     ItemListModel& m_model;
     ClipboardHistoryRowDelegate* m_delegate;
@@ -135,7 +131,6 @@ private:
     std::optional<QUuid> m_currentId;
     int m_currentRow = -1;
     bool m_isSettling = false;
-    bool m_isPrefetchScheduled = false;
     // Raised by every double click: a pending single click of an older
     // generation has become part of it.
     quint64 m_clickGeneration = 0;
