@@ -35,6 +35,17 @@ public:
     // Items of the local day that contains `date`, newest first, as lists show
     // them.
     virtual QList<ClipboardItem> loadItems(const QDateTime& date) = 0;
+    // The newest `limit` items (every one for a negative limit) of the local
+    // day that contains `date` created at `upTo` or before, as loadItems()
+    // gives them: a day read in parts, newest first.
+    virtual QList<ClipboardItem> loadItemsUpTo(const QDateTime& date, double upTo, int limit)
+    {
+        QList<ClipboardItem> items = loadItems(date);
+        items.removeIf([upTo](const ClipboardItem& item) { return item.createdAt > upTo; });
+        if (limit >= 0 && items.size() > limit)
+            items.resize(limit);
+        return items;
+    }
     // Every item, newest first, with its whole text; pictures without their
     // bytes, as lists hold them.
     virtual QList<ClipboardItem> loadAllItems() = 0;

@@ -271,6 +271,12 @@ QList<ClipboardItem> ClipboardStore::items(const QDateTime& day)
     return readOr(QList<ClipboardItem>{}, [&] { return m_storageEngine->loadItems(day); });
 }
 
+QList<ClipboardItem> ClipboardStore::items(const QDateTime& day, double upTo, int limit)
+{
+    return readOr(QList<ClipboardItem>{},
+                  [&] { return m_storageEngine->loadItemsUpTo(day, upTo, limit); });
+}
+
 QList<QDateTime> ClipboardStore::dayBuckets()
 {
     return readOr(QList<QDateTime>{}, [&] { return m_storageEngine->loadDayBuckets(); });

@@ -101,6 +101,9 @@ public:
 
     // As lists show them (ClipboardItem::shownPart()), as is recentItems().
     QList<ClipboardItem> items(const QDateTime& day);
+    // The newest `limit` of them (all for a negative limit) created at `upTo`
+    // or before.
+    QList<ClipboardItem> items(const QDateTime& day, double upTo, int limit);
     QList<QDateTime> dayBuckets();
     qint64 itemCount(const QDateTime& day);
     QList<ClipboardItem> recentItems(int limit);

@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <iterator>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +209,24 @@ QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItems(const QDateTime& da
         QList<SQLiteValue>{shownLength()} + rangeParameters(range->first, range->second));
 }
 
+QList<ClipboardItem> SQLiteClipboardStorageEngine::loadItemsUpTo(const QDateTime& date, double upTo,
+                                                                 int limit)
+{
+    const std::optional<DayRange> range = dayRange(date);
+    if (!range)
+        return {};
+    // One upper bound: given two, SQLite seeks by one and tests the other row
+    // by row, which makes every later part of a day read step over the
+    // parts before it.
+    const double lastOfDay = std::nextafter(range->second, -std::numeric_limits<double>::max());
+    return executeItemQuery(shownColumns() +
+                                QStringLiteral("WHERE created_at >= ? AND created_at <= ?\n"
+                                               "ORDER BY created_at DESC\nLIMIT ?"),
+                            QList<SQLiteValue>{shownLength()} +
+                                rangeParameters(range->first, std::min(upTo, lastOfDay)) +
+                                QList<SQLiteValue>{SQLiteValue::integer(limit)});
+}
+
 QList<ClipboardItem> SQLiteClipboardStorageEngine::loadAllItems()
 {
     return executeItemQuery(selectColumns() + QStringLiteral("ORDER BY created_at DESC"), {});
@@ -266,21 +286,26 @@ void SQLiteClipboardStorageEngine::replaceAllItems(const QList<ClipboardItem>& i
 
 QList<QDateTime> SQLiteClipboardStorageEngine::loadDayBuckets()
 {
-    const QString dayColumn = QStringLiteral("day_str");
-    const QList<SQLiteRow> rows = m_db.executeQuery(
-        QStringLiteral("    SELECT DISTINCT date(created_at, 'unixepoch', 'localtime') AS day_str\n"
-                       "    FROM clipboard_items\n"
-                       "    ORDER BY day_str DESC"));
+    // One step of the created_at index per day, from the newest item down: a
+    // handful of look-ups for a week of history, where grouping every row by
+    // its local date would read them all.
+    const QString newestColumn = QStringLiteral("created_at");
+    const QString newestBefore =
+        QStringLiteral("SELECT created_at FROM clipboard_items WHERE created_at < ?\n"
+                       "ORDER BY created_at DESC LIMIT 1");
     QList<QDateTime> days;
-    days.reserve(rows.size());
-    for (const SQLiteRow& row : rows) {
-        const std::optional<QString> text = row.text(dayColumn);
-        if (!text)
-            continue;
-        const QDate day = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
-        const QDateTime midnight = day.startOfDay();
-        if (midnight.isValid())
-            days.append(midnight);
+    double before = std::numeric_limits<double>::max();
+    for (;;) {
+        const QList<SQLiteRow> rows = m_db.executeQuery(newestBefore, {SQLiteValue::real(before)});
+        if (rows.isEmpty() || !rows.first().value(newestColumn))
+            break;
+        const double newest = rows.first().doubleValue(newestColumn);
+        const QDateTime midnight =
+            QDateTime::fromMSecsSinceEpoch(qint64(std::floor(newest * 1000.0))).date().startOfDay();
+        if (!midnight.isValid() || secondsOf(midnight) >= before)
+            break;
+        days.append(midnight);
+        before = secondsOf(midnight);
     }
     return days;
 }

@@ -37,6 +37,7 @@ public:
     std::optional<ClipboardImage> loadImage(const QUuid& id) override;
     void releaseMemory() override;
     QList<ClipboardItem> loadItems(const QDateTime& date) override;
+    QList<ClipboardItem> loadItemsUpTo(const QDateTime& date, double upTo, int limit) override;
     QList<ClipboardItem> loadAllItems() override;
     void visitAllItems(const std::function<void(const ClipboardItem&)>& visit) override;
     void deleteItems(const QSet<QUuid>& ids) override;

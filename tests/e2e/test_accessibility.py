@@ -2,6 +2,8 @@
 """End-to-end tests of what a screen reader gets: the program's tree on the
 real AT-SPI bus, read as Orca reads it (see accessibility.py)."""
 
+import datetime
+
 import harness
 from accessibility import AccessibilityBus, Snapshot, texts_of, walk, window_of
 from harness import check
@@ -88,6 +90,28 @@ def test_main_window_controls_rows_and_the_copied_announcement(s):
     s.key("ctrl+c")
     s.wait_until(lambda: Snapshot(window).all("label", "Copied"), timeout=WAIT,
                  message="the copy is announced")
+
+
+def test_end_in_a_long_day_reaches_its_oldest_item(s):
+    """A day of more items than a screen shows: the window counts the whole
+    day, and End goes to its oldest item."""
+    texts = [f"note {n}" for n in range(250)]
+    bus = AccessibilityBus(s)
+    times = seed(s, texts, spacing=datetime.timedelta(seconds=1))
+    s.start_app(extra_env=bus.env)
+    s.wait_until(lambda: len(s.stored_contents()) == len(texts), timeout=WAIT,
+                 message="the seeded items are stored")
+    newest_day = times[0].astimezone().date()
+    shown = [text for text, when in zip(texts, times) if when.astimezone().date() == newest_day]
+    command(s, "--show")
+    window = bus.window(MAIN_WINDOW)
+
+    s.key("ctrl+f")
+    s.key("Tab", "Tab", "End")
+    tree = Snapshot(window)
+    items = tree.one("list", "Clipboard items")["node"]
+    tree.one("label", f"{len(shown)} items")
+    wait_for_focused_row(s, bus, items, shown[-1])
 
 
 def test_popup_rows_follow_the_keyboard(s):

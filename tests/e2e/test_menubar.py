@@ -24,19 +24,23 @@ FIRST_ROW = (120, 125)
 MAIN_WINDOW_BUTTON = (60, 540 - 26)
 
 
-def seed(s, items):
-    """Puts items (newest first) in the history through the legacy file, which
-    the program imports at start. Each item is a text or (text, sensitive)."""
+def seed(s, items, spacing=datetime.timedelta(minutes=1)):
+    """Puts items (newest first, `spacing` apart) in the history through the
+    legacy file, which the program imports at start. Each item is a text or
+    (text, sensitive). Answers the items' times."""
     now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
     records = []
+    times = []
     for minutes, item in enumerate(items, start=1):
         text, sensitive = item if isinstance(item, tuple) else (item, False)
-        stamp = (now - datetime.timedelta(minutes=minutes)).strftime("%Y-%m-%dT%H:%M:%SZ")
+        times.append(now - spacing * minutes)
+        stamp = times[-1].strftime("%Y-%m-%dT%H:%M:%SZ")
         records.append({"id": f"00000000-0000-4000-8000-{minutes:012d}", "content": text,
                         "createdAt": stamp, "isSensitive": sensitive})
     os.makedirs(os.path.dirname(s.legacy_path), exist_ok=True)
     with open(s.legacy_path, "w", encoding="utf-8") as f:
         json.dump(records, f)
+    return times
 
 
 def start(s, items):

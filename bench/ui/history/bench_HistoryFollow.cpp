@@ -49,6 +49,23 @@ struct Setup
         if (!QTest::qWaitForWindowActive(view.get())) {
             qFatal("the history window was never shown");
         }
+        readWholeDay(*view);
+    }
+
+    // Runs the event loop until the view shows its whole day, and once more
+    // for the layout of the rows that came last; answers the longest pass.
+    static double readWholeDay(const ContentView& shown)
+    {
+        double longest = 0;
+        bool more = true;
+        while (more) {
+            more = shown.itemListModel().canFetchMore({});
+            QElapsedTimer pass;
+            pass.start();
+            QApplication::processEvents();
+            longest = std::max(longest, double(pass.nsecsElapsed()) / 1e6);
+        }
+        return longest;
     }
 
     // The clock stands half an hour before midnight, so that the newest day, the
@@ -77,7 +94,7 @@ struct Setup
     void setSearch(const QString& text)
     {
         view->searchField()->setText(text);
-        QApplication::processEvents();
+        readWholeDay(*view);
     }
 
     // One copy, made late enough that the oldest item expires with it.
@@ -157,13 +174,18 @@ void BM_ChangeNextToA50MegabyteItem(benchmark::State& state, int change)
 
 // The window built and drawn over the whole history, as at its first showing,
 // and shown again after it was hidden; the day it shows holds about 14,000
-// items ("shown_rows").
+// items ("shown_rows"). The first drawing needs only the day's newest items;
+// the rest of the day, read in parts once the window is drawn, is timed apart
+// ("rest_ms", the longest; "rest_stall_ms", the longest pass of the event loop
+// while it is read).
 void BM_Showing(benchmark::State& state, bool again)
 {
+    double longestRest = 0;
+    double longestStall = 0;
     std::unique_ptr<ContentView> view = setup->makeView();
     if (again) {
         view->show();
-        QApplication::processEvents();
+        Setup::readWholeDay(*view);
         view->hide();
         QApplication::processEvents();
     }
@@ -175,11 +197,17 @@ void BM_Showing(benchmark::State& state, bool again)
         QApplication::processEvents();
         benchmark::DoNotOptimize(view->grab());
         state.PauseTiming();
+        QElapsedTimer rest;
+        rest.start();
+        longestStall = std::max(longestStall, Setup::readWholeDay(*view));
+        longestRest = std::max(longestRest, double(rest.nsecsElapsed()) / 1e6);
         view->hide();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["shown_rows"] = double(view->itemListModel().rowCount());
+    state.counters["rest_ms"] = longestRest;
+    state.counters["rest_stall_ms"] = longestStall;
 }
 
 BENCHMARK_CAPTURE(BM_CopyThatExpiresTheOldest, no_search, QString())

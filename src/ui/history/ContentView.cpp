@@ -97,6 +97,10 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
         m_ownPrompter = std::make_unique<MessageBoxPrompter>();
         m_prompter = m_ownPrompter.get();
     }
+    m_embeddedServices = services;
+    m_embeddedServices.settings = &m_settings;
+    m_embeddedServices.store = &m_store;
+    m_embeddedServices.prompter = m_prompter;
     m_controller = std::make_unique<HistoryBrowserController>(store, settings);
     m_days = new DayListModel(store, this);
     m_items = new ItemListModel(this);
@@ -107,7 +111,7 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
     splitter->setHandleWidth(1);
     m_sidebar = new HistorySidebar(*m_days, settings, splitter);
     splitter->addWidget(m_sidebar);
-    splitter->addWidget(makeDetailPane(services));
+    splitter->addWidget(makeDetailPane());
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({sidebarInitialWidth, 1200 - sidebarInitialWidth});
 
@@ -123,6 +127,10 @@ ContentView::ContentView(const ContentViewServices& services, AppSettings& setti
     connectSidebar();
     connectDayPage();
     connect(m_controller.get(), &HistoryBrowserController::changed, this, &ContentView::sync);
+    connect(m_items, &ItemListModel::moreWanted, m_controller.get(),
+            &HistoryBrowserController::readRestOfDay);
+    connect(m_items, &ItemListModel::prefetchWanted, m_controller.get(),
+            &HistoryBrowserController::readAheadOfDay);
     connect(&store, &ClipboardStore::itemsChanged, m_days,
             [this] { m_days->follow(m_store.lastChange()); });
     connect(&settings, &AppSettings::changed, this, &ContentView::updateRowStyle);
@@ -152,7 +160,18 @@ HistoryItemListView* ContentView::itemList() const
     return m_dayPage->itemList();
 }
 
-QWidget* ContentView::makeDetailPane(const ContentViewServices& services)
+SettingsView* ContentView::settingsView()
+{
+    // Most showings of the window never open it, and building it is a good
+    // part of the first showing's cost.
+    if (m_settingsView == nullptr) {
+        m_settingsView = new SettingsView(m_embeddedServices, true, m_detail);
+        m_detail->addWidget(m_settingsView);
+    }
+    return m_settingsView;
+}
+
+QWidget* ContentView::makeDetailPane()
 {
     auto* pane = new ThemedBackgroundWidget(BackgroundSurface::contentPane, m_settings, this);
     pane->setObjectName(QStringLiteral("contentPane"));
@@ -160,13 +179,6 @@ QWidget* ContentView::makeDetailPane(const ContentViewServices& services)
     layout->setContentsMargins(0, 0, 0, 0);
     m_detail = new QStackedWidget(pane);
     layout->addWidget(m_detail);
-
-    ContentViewServices embedded = services;
-    embedded.settings = &m_settings;
-    embedded.store = &m_store;
-    embedded.prompter = m_prompter;
-    m_settingsView = new SettingsView(embedded, true, m_detail);
-    m_detail->addWidget(m_settingsView);
 
     m_noDaySelected =
         new EmptyStatePanel(QStringLiteral("calendar"), tr("Select a Date"),
@@ -243,13 +255,14 @@ void ContentView::sync()
     m_sidebar->reflect(c.searchText(), c.selectedDay());
 
     if (c.isShowingSettings()) {
-        m_detail->setCurrentWidget(m_settingsView);
+        m_detail->setCurrentWidget(settingsView());
     } else if (!c.selectedDay()) {
         m_detail->setCurrentWidget(m_noDaySelected);
     } else {
         m_detail->setCurrentWidget(m_dayPage);
     }
     m_items->setItems(c.itemsForSelectedDay());
+    m_items->setHasMore(c.hasRestOfDay());
     m_dayPage->reflect(c);
     updateRowStyle();
     syncSheet();

@@ -48,7 +48,8 @@ public:
     DayListModel& dayListModel() const { return *m_days; }
     HistoryItemListView* itemList() const;
     ItemListModel& itemListModel() const { return *m_items; }
-    SettingsView* settingsView() const { return m_settingsView; }
+    // The embedded settings screen, built the first time it is asked for.
+    SettingsView* settingsView();
     // The open detail sheet, if any.
     ClipboardDetailSheet* presentedSheet() const { return m_sheet; }
 
@@ -59,7 +60,7 @@ private:
     ContentView(const ContentViewServices& services, AppSettings& settings, ClipboardStore& store,
                 QWidget* parent);
 
-    QWidget* makeDetailPane(const ContentViewServices& services);
+    QWidget* makeDetailPane();
     void connectSidebar();
     void connectDayPage();
 
@@ -72,6 +73,7 @@ private:
     ClipboardStore& m_store;
     std::unique_ptr<ConfirmationPrompter> m_ownPrompter;
     ConfirmationPrompter* m_prompter = nullptr;
+    ContentViewServices m_embeddedServices;
     std::unique_ptr<HistoryBrowserController> m_controller;
 
     DayListModel* m_days = nullptr;

@@ -136,7 +136,7 @@ void DayPage::reflect(const HistoryBrowserController& controller)
     if (controller.selectedDay()) {
         m_title->setText(HistoryLabels::dayLabel(*controller.selectedDay()));
     }
-    m_count->setText(HistoryLabels::countLabel(items.size()));
+    m_count->setText(HistoryLabels::countLabel(controller.selectedDayItemCount()));
 
     const bool isSelectionMode = controller.isSelectionMode();
     m_selectButton->setVisible(!isSelectionMode);

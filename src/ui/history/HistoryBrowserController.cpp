@@ -6,6 +6,7 @@
 #include "settings/AppSettings.h"
 #include "ui/history/HistoryLabels.h"
 
+#include <limits>
 #include <utility>
 
 // Groups the steps of one action: changed() is emitted once, when the
@@ -47,6 +48,12 @@ namespace {
 
 // About four milliseconds of reading per slice with a year of history.
 constexpr int readAheadDaysPerSlice = 8;
+// More one-line rows than the tallest screen shows: the first step of a day's
+// read, which is all the first drawing of the list needs.
+constexpr int firstStepItemCount = 100;
+// A part of the rest takes about 7 ms to read, so that the event loop is free
+// between them.
+constexpr int laterStepItemCount = 2000;
 
 } // namespace
 
@@ -298,6 +305,7 @@ void HistoryBrowserController::follow(const HistoryChange& change)
     }
     // Masking changes no search result and no day, only the items shown.
     change.applySensitivityTo(m_itemsForSelectedDay);
+    change.applySensitivityTo(m_restOfDay);
     m_searchIndex.applySensitivity(change);
     for (const ClipboardItem& item : change.added) {
         addItem(item);
@@ -346,7 +354,8 @@ void HistoryBrowserController::removeItems(const HistoryChange::Removed& removed
     QSet<QUuid> notFound;
     QList<QDateTime> changedDays = m_searchIndex.remove(ids, notFound);
     const bool removedShownItem = HistoryChange::removeFrom(m_itemsForSelectedDay, ids, notFound);
-    if (removedShownItem && !changedDays.contains(*m_selectedDay)) {
+    const bool removedReadItem = HistoryChange::removeFrom(m_restOfDay, ids, notFound);
+    if ((removedShownItem || removedReadItem) && !changedDays.contains(*m_selectedDay)) {
         changedDays.append(*m_selectedDay);
     }
     // An item of a day not read so far, as the oldest that a copy's purge
@@ -398,13 +407,93 @@ void HistoryBrowserController::readDays()
 
 void HistoryBrowserController::readItems()
 {
+    m_restOfDayPending = false;
+    m_restOfDay.clear();
+    const std::optional<QDateTime> wholeDayRead = std::exchange(m_wholeDayRead, std::nullopt);
     if (!m_selectedDay) {
         m_itemsForSelectedDay.clear();
         return;
     }
     const QString query = normalizedQuery();
-    m_itemsForSelectedDay = query.isEmpty() ? m_store.items(*m_selectedDay)
-                                            : m_searchIndex.matchingItems(*m_selectedDay, query);
+    if (!query.isEmpty()) {
+        m_itemsForSelectedDay = m_searchIndex.matchingItems(*m_selectedDay, query);
+        return;
+    }
+    if (wholeDayRead == m_selectedDay) {
+        m_itemsForSelectedDay = m_store.items(*m_selectedDay);
+        m_wholeDayRead = m_selectedDay;
+        return;
+    }
+    m_itemsForSelectedDay =
+        m_store.items(*m_selectedDay, std::numeric_limits<double>::max(), firstStepItemCount);
+    m_restOfDayPending = m_itemsForSelectedDay.size() == firstStepItemCount;
+    if (!m_restOfDayPending) {
+        m_wholeDayRead = m_selectedDay;
+    }
+}
+
+void HistoryBrowserController::readAheadOfDay()
+{
+    if (m_restOfDayPending && readPartOfDay()) {
+        showRestOfDay();
+    }
+}
+
+void HistoryBrowserController::readRestOfDay()
+{
+    if (!m_restOfDayPending) {
+        return;
+    }
+    while (!readPartOfDay()) {
+    }
+    showRestOfDay();
+}
+
+bool HistoryBrowserController::readPartOfDay()
+{
+    // What is held reaches down to its oldest item; others created at that
+    // same time may follow it, and the part read is that much longer, so
+    // that it always brings new ones.
+    const QList<ClipboardItem>& held = m_restOfDay.isEmpty() ? m_itemsForSelectedDay : m_restOfDay;
+    const double upTo = held.isEmpty() ? std::numeric_limits<double>::max() : held.last().createdAt;
+    QSet<QUuid> heldAtUpTo;
+    for (auto item = held.crbegin(); item != held.crend() && item->createdAt <= upTo; ++item) {
+        heldAtUpTo.insert(item->id);
+    }
+    const int limit = laterStepItemCount + int(heldAtUpTo.size());
+    QList<ClipboardItem> part = m_store.items(*m_selectedDay, upTo, limit);
+    for (ClipboardItem& item : part) {
+        if (!heldAtUpTo.contains(item.id)) {
+            m_restOfDay.append(std::move(item));
+        }
+    }
+    return part.size() < limit;
+}
+
+void HistoryBrowserController::showRestOfDay()
+{
+    ActionScope scope(*this);
+    m_restOfDayPending = false;
+    m_wholeDayRead = m_selectedDay;
+    // A copy may have come into both while the rest was read.
+    QSet<QUuid> shown;
+    for (const ClipboardItem& item : std::as_const(m_itemsForSelectedDay)) {
+        shown.insert(item.id);
+    }
+    for (ClipboardItem& item : m_restOfDay) {
+        if (!shown.contains(item.id)) {
+            m_itemsForSelectedDay.append(std::move(item));
+        }
+    }
+    m_restOfDay.clear();
+}
+
+qint64 HistoryBrowserController::selectedDayItemCount() const
+{
+    if (m_restOfDayPending) {
+        return m_store.itemCount(*m_selectedDay);
+    }
+    return m_itemsForSelectedDay.size();
 }
 
 QString HistoryBrowserController::normalizedQuery() const

@@ -42,7 +42,19 @@ public:
     // Days with items, newest first, kept to those matching the search.
     const QList<QDateTime>& filteredDays() const { return m_filteredDays; }
     // The selected day's items, newest first, kept to those matching the search.
+    // Without a search a day is shown in two steps: first the newest items, as
+    // many as fill the tallest screen, then the rest, read ahead in parts
+    // (readAheadOfDay(), once the list is drawn) and shown all at once, so that
+    // the list lays out its rows once.
     const QList<ClipboardItem>& itemsForSelectedDay() const { return m_itemsForSelectedDay; }
+    // Whether the selected day has older items than those shown so far.
+    bool hasRestOfDay() const { return m_restOfDayPending; }
+    // Reads the next part of the rest; when that was the last, shows the rest.
+    void readAheadOfDay();
+    // Reads what is left of the rest, and shows it.
+    void readRestOfDay();
+    // How many items the selected day shows once read whole.
+    qint64 selectedDayItemCount() const;
     // "Delete 1 Clipboard Item?", "Delete 3 Clipboard Items?".
     QString deleteConfirmationTitle() const;
 
@@ -94,6 +106,9 @@ private:
 
     void readDays();
     void readItems();
+    // Answers whether the day is now read whole.
+    bool readPartOfDay();
+    void showRestOfDay();
     void addItem(const ClipboardItem& item);
     // Drops the days the items leave empty, after one count each.
     void removeItems(const HistoryChange::Removed& removed);
@@ -121,4 +136,11 @@ private:
     QList<QDateTime> m_dayBuckets;
     QList<QDateTime> m_filteredDays;
     QList<ClipboardItem> m_itemsForSelectedDay;
+    bool m_restOfDayPending = false;
+    // The rest of the selected day read so far, not shown yet; it follows the
+    // store's changes as the items shown do.
+    QList<ClipboardItem> m_restOfDay;
+    // The day whose items were read whole without a search: read again, it
+    // keeps every row, so that the list keeps its place.
+    std::optional<QDateTime> m_wholeDayRead;
 };

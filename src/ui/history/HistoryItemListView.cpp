@@ -7,6 +7,7 @@
 #include "ui/history/ClipboardHistoryRowDelegate.h"
 #include "ui/history/HistoryKeyboard.h"
 #include "ui/history/ItemListModel.h"
+#include "ui/history/RowPrefetcher.h"
 #include "ui/history/RowTransitions.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ HistoryItemListView::HistoryItemListView(ItemListModel& model, QWidget* parent)
         *this, [this](const ClipboardItem& item) { return rowState(item); });
     setItemDelegate(m_delegate);
     m_transitions = new RowTransitions([this](const QUuid& id) { updateRow(id); }, this);
+    new RowPrefetcher(m_model, *viewport(), this);
     m_scheduler = [this](int delayMs, std::function<void()> task) {
         QTimer::singleShot(delayMs, this, std::move(task));
     };
@@ -205,6 +207,14 @@ void HistoryItemListView::keyPressEvent(QKeyEvent* event)
     case HistoryKeyboard::RowAction::none:
         break;
     }
+}
+
+QModelIndex HistoryItemListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveEnd && m_model.canFetchMore({})) {
+        m_model.fetchMore({});
+    }
+    return QListView::moveCursor(action, modifiers);
 }
 
 void HistoryItemListView::focusInEvent(QFocusEvent* event)

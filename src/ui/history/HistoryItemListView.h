@@ -29,6 +29,11 @@ class QMenu;
 // heights the list lays out again around a row that keeps its place: the row
 // scrolled to, else the last row when the list is scrolled to its end, else
 // the top row.
+//
+// A model with more rows to fetch is asked to prefetch them once the list has
+// been drawn (RowPrefetcher), and for all of them at once when the keyboard
+// moves to the end (or, as any list view does, when the list is scrolled to
+// its end).
 class HistoryItemListView : public QListView
 {
     Q_OBJECT
@@ -71,6 +76,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -8,9 +8,11 @@ namespace {
 
 constexpr int accessiblePreviewLines = 3;
 
-bool haveSameIdsInOrder(const QList<ClipboardItem>& first, const QList<ClipboardItem>& second)
+// Whether `items` begins with the items of `start`, by id and in order.
+bool beginsWith(const QList<ClipboardItem>& items, const QList<ClipboardItem>& start)
 {
-    return std::equal(first.cbegin(), first.cend(), second.cbegin(), second.cend(),
+    return items.size() >= start.size() &&
+           std::equal(start.cbegin(), start.cend(), items.cbegin(),
                       [](const ClipboardItem& a, const ClipboardItem& b) { return a.id == b.id; });
 }
 
@@ -20,17 +22,42 @@ ItemListModel::ItemListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void ItemListModel::setItems(const QList<ClipboardItem>& items)
 {
-    if (!haveSameIdsInOrder(items, m_items)) {
+    if (!beginsWith(items, m_items)) {
         beginResetModel();
         m_items = items;
         endResetModel();
         return;
     }
-    for (int row = 0; row < items.size(); ++row) {
+    const int kept = int(m_items.size());
+    for (int row = 0; row < kept; ++row) {
         if (items.at(row) != m_items.at(row)) {
             m_items[row] = items.at(row);
             Q_EMIT dataChanged(index(row), index(row));
         }
+    }
+    if (items.size() > kept) {
+        beginInsertRows({}, kept, int(items.size()) - 1);
+        m_items.append(items.sliced(kept));
+        endInsertRows();
+    }
+}
+
+void ItemListModel::prefetch()
+{
+    if (m_hasMore) {
+        Q_EMIT prefetchWanted();
+    }
+}
+
+bool ItemListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_hasMore;
+}
+
+void ItemListModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent)) {
+        Q_EMIT moreWanted();
     }
 }
 
