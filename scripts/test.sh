@@ -11,8 +11,8 @@ cmake --preset release -DWRENFOLD_BUILD_TESTS=ON -DWRENFOLD_BUILD_BENCHMARKS=ON
 cmake --build --preset release
 ctest --preset release
 
+# The end-to-end suite drives the release binary and the package is made from the
+# release build, so the sanitizer preset builds and runs the unit and widget tests only.
 cmake --preset asan
 cmake --build --preset asan
-# The end-to-end suite drives the release binary and the package is made from the
-# release build; the sanitizer run covers the unit and widget tests.
-ctest --preset asan -LE 'e2e|package'
+ctest --preset asan
