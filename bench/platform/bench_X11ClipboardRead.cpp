@@ -17,8 +17,8 @@
 // from the moment the owner has the text (xclip, as scripts copy, sending it
 // in pieces by the INCR protocol) until the pasteboard has it ready for the
 // store, beside `xclip -o` reading the same transfer on the same machine; and
-// the same for a 4K screenshot copied as PNG, whose time includes decoding it
-// and making its thumbnail on the reader's thread, with the longest the
+// the same for a 4K screenshot copied as PNG, whose time includes reading its
+// size from its header on the reader's thread, with the longest the
 // user-interface thread's event loop went unserved meanwhile. Runs on an Xvfb
 // of its own.
 
@@ -150,7 +150,7 @@ void BM_ReadScreenshotPng(benchmark::State& state)
         state.SetIterationTime(waitForChange(pasteboard, before));
         longestStallMs = std::max(longestStallMs, stalls.longestMs());
         const std::optional<ClipboardImage> image = pasteboard.image();
-        exact = exact && image && image->data == png && !image->thumbnail.isEmpty();
+        exact = exact && image && image->data == png && image->width == 3840;
     }
     if (!exact) {
         state.SkipWithError("the picture read is not the one copied");

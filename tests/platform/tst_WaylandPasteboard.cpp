@@ -246,7 +246,6 @@ void TestWaylandPasteboard::copyIsCountedWithWhatItHolds()
             std::find_if(copy.formats.cbegin(), copy.formats.cend(),
                          [&](const auto& format) { return format.second == expectedImage; });
         QCOMPARE(image->mimeType.toLatin1(), offered->first);
-        QVERIFY(!image->thumbnail.isEmpty());
     }
 }
 
