@@ -49,13 +49,25 @@ CaptureWriter::CaptureWriter(ClipboardStorageEngine& engine, BulkJobRunner& runn
     : QObject(parent), m_engine(engine), m_runner(runner), m_settings(settings),
       m_unsavedFile(supportFolder)
 {
+    connect(&m_thumbnails, &ThumbnailWorker::made, this, &CaptureWriter::addThumbnail);
+}
+
+void CaptureWriter::setThumbnailMaker(ThumbnailWorker::Maker make)
+{
+    m_thumbnails.setMaker(std::move(make));
 }
 
 bool CaptureWriter::keep(const ClipboardItem& item)
 {
-    if (m_finished) {
+    if (m_finished || !write(item)) {
         return false;
     }
+    m_thumbnails.request(item);
+    return true;
+}
+
+bool CaptureWriter::write(const ClipboardItem& item)
+{
     if (m_runner.isRunning() || !m_waiting.isEmpty()) {
         return wait(item);
     }
@@ -105,8 +117,10 @@ void CaptureWriter::flushWaiting()
     }
     QList<ClipboardItem> written;
     const std::optional<QString> refusal = m_waiting.flush([&](const ClipboardItem& item) {
-        m_engine.insert(item);
-        written.append(item);
+        const ClipboardItem whole = withMadeThumbnail(item);
+        m_engine.insert(whole);
+        m_madeThumbnails.remove(item.id);
+        written.append(whole);
     });
     setSavingProblem(refusal);
     if (refusal) {
@@ -130,13 +144,16 @@ void CaptureWriter::flushAfterJobs()
     });
 }
 
-void CaptureWriter::writeInBackground(const QList<ClipboardItem>& items)
+void CaptureWriter::writeInBackground(const QList<ClipboardItem>& waited)
 {
-    m_writing.append(items);
+    QList<ClipboardItem> items;
     QList<QUuid> ids;
-    for (const ClipboardItem& item : items) {
+    for (const ClipboardItem& item : waited) {
+        items.append(withMadeThumbnail(item));
+        m_madeThumbnails.remove(item.id);
         ids.append(item.id);
     }
+    m_writing.append(items);
     // The job lets go of the texts as soon as they are written, so that a long
     // one is freed before the list shows it, not whenever the job is destroyed.
     auto texts = std::make_shared<QList<ClipboardItem>>(items);
@@ -237,12 +254,21 @@ void CaptureWriter::recordCopiesFromLastRun()
     m_fromLastRunCount = items.size();
     m_waiting.putFirst(items);
     flushWaiting();
+    // A picture captured just before the last quit may have had no thumbnail yet.
+    for (const ClipboardItem& item : items) {
+        m_thumbnails.request(item);
+    }
 }
 
 void CaptureWriter::dropWaiting(const std::function<bool(const ClipboardItem&)>& drop)
 {
     m_waiting.dropIf(drop);
     m_writing.removeIf(drop);
+    const QList<ClipboardItem>& waiting = m_waiting.items();
+    m_madeThumbnails.removeIf([&](const auto& made) {
+        return std::none_of(waiting.begin(), waiting.end(),
+                            [&](const ClipboardItem& item) { return item.id == made.key(); });
+    });
     if (m_waiting.isEmpty()) {
         setSavingProblem(std::nullopt);
     }
@@ -255,6 +281,7 @@ void CaptureWriter::finish()
     }
     m_finished = true;
     m_runner.stop();
+    m_thumbnails.stop();
     // Whether the worker wrote these before it stopped is not known; writing
     // an item again by its id replaces it with itself.
     m_waiting.putFirst(std::exchange(m_writing, {}));
@@ -264,7 +291,7 @@ void CaptureWriter::finish()
     m_engine.waitForLocksUpTo(quitLockWaitMs);
     QList<ClipboardItem> written;
     const std::optional<QString> refusal = m_waiting.flush([&](const ClipboardItem& item) {
-        m_engine.insert(item);
+        m_engine.insert(withMadeThumbnail(item));
         written.append(item);
     });
     noteWritten(written);
@@ -280,6 +307,45 @@ void CaptureWriter::finish()
     StoreLines::write(QStringLiteral("[Wrenfold] Kept %1 that could not be saved (%2) in %3, to "
                                      "be recorded at the next start")
                           .arg(what, *refusal, m_unsavedFile.path()));
+}
+
+void CaptureWriter::addThumbnail(const QUuid& id, const QByteArray& thumbnail)
+{
+    if (m_finished) {
+        return;
+    }
+    const QList<ClipboardItem>& waiting = m_waiting.items();
+    if (std::any_of(waiting.begin(), waiting.end(),
+                    [&](const ClipboardItem& item) { return item.id == id; })) {
+        m_madeThumbnails.insert(id, thumbnail);
+        return;
+    }
+    // The worker may still be writing the picture; once it is done, the
+    // picture is written or waits.
+    if (m_runner.isRunning()) {
+        m_runner.whenIdle([this, id, thumbnail] { addThumbnail(id, thumbnail); });
+        return;
+    }
+    try {
+        if (!m_engine.setImageThumbnail(id, thumbnail)) {
+            return;
+        }
+    } catch (const StorageError&) {
+        // Its rows keep the placeholder, as for a picture that cannot be decoded.
+        return;
+    }
+    Q_EMIT historyChanged(HistoryChange::thumbnailing(id, thumbnail));
+}
+
+ClipboardItem CaptureWriter::withMadeThumbnail(const ClipboardItem& item) const
+{
+    const auto made = m_madeThumbnails.constFind(item.id);
+    if (made == m_madeThumbnails.cend()) {
+        return item;
+    }
+    ClipboardItem whole = item;
+    whole.image.thumbnail = *made;
+    return whole;
 }
 
 void CaptureWriter::scheduleRetry()

@@ -4,8 +4,11 @@
 #include "core/ClipboardItem.h"
 #include "core/HistoryChange.h"
 #include "core/PendingWriteQueue.h"
+#include "core/ThumbnailWorker.h"
 #include "core/UnsavedCopiesFile.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -26,8 +29,10 @@ class ClipboardStorageEngine;
 // waits in capture order and with its own time and is written after them,
 // on the worker when a long text is among them. Writes the database refuses
 // wait too and are tried again every second. At quit what still cannot be
-// written is kept in a file and recorded at the next start. Lives on the
-// user-interface thread.
+// written is kept in a file and recorded at the next start. A picture is
+// written without waiting for its thumbnail, which is made meanwhile on a
+// thread of its own and added to its row (or to the copy still waiting) when
+// ready. Lives on the user-interface thread.
 class CaptureWriter : public QObject
 {
     Q_OBJECT
@@ -45,6 +50,8 @@ public:
     CaptureWriter(ClipboardStorageEngine& engine, BulkJobRunner& runner, AppSettings& settings,
                   const QString& supportFolder, QObject* parent = nullptr);
 
+    // Pictures captured without a thumbnail get theirs from `make`.
+    void setThumbnailMaker(ThumbnailWorker::Maker make);
     // Writes `item` or keeps it waiting; false, with a line that says why,
     // when it can be neither.
     bool keep(const ClipboardItem& item);
@@ -62,15 +69,20 @@ public:
     qsizetype waitingCount() const { return m_waiting.size(); }
 
 Q_SIGNALS:
-    // Something was written, or a write failed and nothing changed.
+    // Something was written, a picture got its thumbnail, or a write failed
+    // and nothing changed.
     void historyChanged(const HistoryChange& change);
     void savingProblemChanged();
 
 private:
+    bool write(const ClipboardItem& item);
     bool wait(const ClipboardItem& item);
+    void addThumbnail(const QUuid& id, const QByteArray& thumbnail);
+    // `item` with the thumbnail made while it waited, if one was.
+    ClipboardItem withMadeThumbnail(const ClipboardItem& item) const;
     void flushWaiting();
     void flushAfterJobs();
-    void writeInBackground(const QList<ClipboardItem>& items);
+    void writeInBackground(const QList<ClipboardItem>& waited);
     void backgroundWriteFinished(const QList<QUuid>& ids, const BulkOutcome& outcome);
     void noteWritten(const QList<ClipboardItem>& items);
     void scheduleRetry();
@@ -88,6 +100,9 @@ private:
     // Copies from the last run's file not written yet, and how many it held.
     QSet<QUuid> m_fromLastRun;
     qsizetype m_fromLastRunCount = 0;
+    ThumbnailWorker m_thumbnails;
+    // Thumbnails made while their pictures wait, written with them.
+    QHash<QUuid, QByteArray> m_madeThumbnails;
     bool m_retryScheduled = false;
     bool m_flushAfterJobs = false;
     bool m_finished = false;

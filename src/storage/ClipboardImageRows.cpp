@@ -104,6 +104,14 @@ void insert(SQLiteDatabase& database, const ClipboardItem& item)
         });
 }
 
+bool setThumbnail(SQLiteDatabase& database, const QUuid& id, const QByteArray& thumbnail)
+{
+    database.executeUpdate(
+        QStringLiteral("UPDATE clipboard_images SET thumbnail = ? WHERE item_id = ?"),
+        {SQLiteValue::blob(thumbnail), SQLiteValue::text(ClipboardItem::idText(id))});
+    return database.changes() > 0;
+}
+
 std::optional<ClipboardImage> load(SQLiteDatabase& database, const QUuid& id)
 {
     const QList<SQLiteRow> rows = database.executeQuery(

@@ -242,6 +242,11 @@ void SQLiteClipboardStorageEngine::updateSensitivity(const QSet<QUuid>& ids, boo
                        params);
 }
 
+bool SQLiteClipboardStorageEngine::setImageThumbnail(const QUuid& id, const QByteArray& thumbnail)
+{
+    return ClipboardImageRows::setThumbnail(m_db, id, thumbnail);
+}
+
 void SQLiteClipboardStorageEngine::clearItemsForToday()
 {
     const std::optional<DayRange> range = dayRange(now());
