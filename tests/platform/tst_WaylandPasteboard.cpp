@@ -366,7 +366,7 @@ void TestWaylandPasteboard::imageCopyBackOffersItsTypeAndPng()
     session.compositor().setSelection(text("theirs"));
     QTRY_COMPARE(pasteboard.changeCount(), 1);
 
-    const std::optional<ClipboardImage> image = ClipboardImageDecoder::decode(type, bytes);
+    const std::optional<ClipboardImage> image = ClipboardImageDecoder::describe(type, bytes);
     QVERIFY(image);
     pasteboard.clearAndWriteImage(*image);
     QCOMPARE(pasteboard.changeCount(), 2);
