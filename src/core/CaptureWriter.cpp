@@ -59,15 +59,9 @@ void CaptureWriter::setThumbnailMaker(ThumbnailWorker::Maker make)
 
 bool CaptureWriter::keep(const ClipboardItem& item)
 {
-    if (m_finished || !write(item)) {
+    if (m_finished) {
         return false;
     }
-    m_thumbnails.request(item);
-    return true;
-}
-
-bool CaptureWriter::write(const ClipboardItem& item)
-{
     if (m_runner.isRunning() || !m_waiting.isEmpty()) {
         return wait(item);
     }
@@ -84,6 +78,7 @@ bool CaptureWriter::write(const ClipboardItem& item)
         Q_EMIT historyChanged(HistoryChange::none());
         return true;
     }
+    m_thumbnails.request(item);
     Q_EMIT historyChanged(RetentionPurge::run(m_engine, retentionDays(), {item.shownPart()}));
     return true;
 }
@@ -117,10 +112,8 @@ void CaptureWriter::flushWaiting()
     }
     QList<ClipboardItem> written;
     const std::optional<QString> refusal = m_waiting.flush([&](const ClipboardItem& item) {
-        const ClipboardItem whole = withMadeThumbnail(item);
-        m_engine.insert(whole);
-        m_madeThumbnails.remove(item.id);
-        written.append(whole);
+        m_engine.insert(item);
+        written.append(item);
     });
     setSavingProblem(refusal);
     if (refusal) {
@@ -128,6 +121,9 @@ void CaptureWriter::flushWaiting()
     }
     if (!written.isEmpty()) {
         noteWritten(written);
+        for (const ClipboardItem& item : std::as_const(written)) {
+            m_thumbnails.request(item);
+        }
         Q_EMIT historyChanged(RetentionPurge::run(m_engine, retentionDays(), shownParts(written)));
     }
 }
@@ -144,16 +140,13 @@ void CaptureWriter::flushAfterJobs()
     });
 }
 
-void CaptureWriter::writeInBackground(const QList<ClipboardItem>& waited)
+void CaptureWriter::writeInBackground(const QList<ClipboardItem>& items)
 {
-    QList<ClipboardItem> items;
+    m_writing.append(items);
     QList<QUuid> ids;
-    for (const ClipboardItem& item : waited) {
-        items.append(withMadeThumbnail(item));
-        m_madeThumbnails.remove(item.id);
+    for (const ClipboardItem& item : items) {
         ids.append(item.id);
     }
-    m_writing.append(items);
     // The job lets go of the texts as soon as they are written, so that a long
     // one is freed before the list shows it, not whenever the job is destroyed.
     auto texts = std::make_shared<QList<ClipboardItem>>(items);
@@ -204,7 +197,11 @@ void CaptureWriter::backgroundWriteFinished(const QList<QUuid>& ids, const BulkO
         written.append(item);
         return true;
     });
-    noteWritten(written.first(std::max<qsizetype>(0, written.size() - outcome.unsaved.size())));
+    written.resize(std::max<qsizetype>(0, written.size() - outcome.unsaved.size()));
+    noteWritten(written);
+    for (const ClipboardItem& item : std::as_const(written)) {
+        m_thumbnails.request(item);
+    }
     // The long texts are freed now, on this thread; their memory is given back
     // off it.
     written.clear();
@@ -254,21 +251,12 @@ void CaptureWriter::recordCopiesFromLastRun()
     m_fromLastRunCount = items.size();
     m_waiting.putFirst(items);
     flushWaiting();
-    // A picture captured just before the last quit may have had no thumbnail yet.
-    for (const ClipboardItem& item : items) {
-        m_thumbnails.request(item);
-    }
 }
 
 void CaptureWriter::dropWaiting(const std::function<bool(const ClipboardItem&)>& drop)
 {
     m_waiting.dropIf(drop);
     m_writing.removeIf(drop);
-    const QList<ClipboardItem>& waiting = m_waiting.items();
-    m_madeThumbnails.removeIf([&](const auto& made) {
-        return std::none_of(waiting.begin(), waiting.end(),
-                            [&](const ClipboardItem& item) { return item.id == made.key(); });
-    });
     if (m_waiting.isEmpty()) {
         setSavingProblem(std::nullopt);
     }
@@ -291,7 +279,7 @@ void CaptureWriter::finish()
     m_engine.waitForLocksUpTo(quitLockWaitMs);
     QList<ClipboardItem> written;
     const std::optional<QString> refusal = m_waiting.flush([&](const ClipboardItem& item) {
-        m_engine.insert(withMadeThumbnail(item));
+        m_engine.insert(item);
         written.append(item);
     });
     noteWritten(written);
@@ -314,38 +302,23 @@ void CaptureWriter::addThumbnail(const QUuid& id, const QByteArray& thumbnail)
     if (m_finished) {
         return;
     }
-    const QList<ClipboardItem>& waiting = m_waiting.items();
-    if (std::any_of(waiting.begin(), waiting.end(),
-                    [&](const ClipboardItem& item) { return item.id == id; })) {
-        m_madeThumbnails.insert(id, thumbnail);
-        return;
-    }
-    // The worker may still be writing the picture; once it is done, the
-    // picture is written or waits.
-    if (m_runner.isRunning()) {
-        m_runner.whenIdle([this, id, thumbnail] { addThumbnail(id, thumbnail); });
-        return;
-    }
-    try {
-        if (!m_engine.setImageThumbnail(id, thumbnail)) {
-            return;
-        }
-    } catch (const StorageError&) {
-        // Its rows keep the placeholder, as for a picture that cannot be decoded.
-        return;
-    }
-    Q_EMIT historyChanged(HistoryChange::thumbnailing(id, thumbnail));
-}
-
-ClipboardItem CaptureWriter::withMadeThumbnail(const ClipboardItem& item) const
-{
-    const auto made = m_madeThumbnails.constFind(item.id);
-    if (made == m_madeThumbnails.cend()) {
-        return item;
-    }
-    ClipboardItem whole = item;
-    whole.image.thumbnail = *made;
-    return whole;
+    // On the worker, after what it writes now: SQLite writes a row whole, so
+    // adding the thumbnail rewrites the picture's bytes too. A failure leaves
+    // the placeholder in its rows, as for a picture that cannot be decoded.
+    m_runner.run(
+        [id, thumbnail](ClipboardStorageEngine& engine) {
+            BulkOutcome outcome;
+            if (engine.setImageThumbnail(id, thumbnail)) {
+                outcome.changedHistory = true;
+                outcome.change = HistoryChange::thumbnailing(id, thumbnail);
+            }
+            return outcome;
+        },
+        [this](const BulkOutcome& outcome) {
+            if (outcome.changedHistory) {
+                Q_EMIT historyChanged(outcome.change);
+            }
+        });
 }
 
 void CaptureWriter::scheduleRetry()

@@ -8,7 +8,6 @@
 #include "core/UnsavedCopiesFile.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -30,9 +29,9 @@ class ClipboardStorageEngine;
 // on the worker when a long text is among them. Writes the database refuses
 // wait too and are tried again every second. At quit what still cannot be
 // written is kept in a file and recorded at the next start. A picture is
-// written without waiting for its thumbnail, which is made meanwhile on a
-// thread of its own and added to its row (or to the copy still waiting) when
-// ready. Lives on the user-interface thread.
+// written without its thumbnail, which is made once the picture is stored, on
+// a thread of its own, then added to its row. Lives on the user-interface
+// thread.
 class CaptureWriter : public QObject
 {
     Q_OBJECT
@@ -75,16 +74,13 @@ Q_SIGNALS:
     void savingProblemChanged();
 
 private:
-    bool write(const ClipboardItem& item);
     bool wait(const ClipboardItem& item);
-    void addThumbnail(const QUuid& id, const QByteArray& thumbnail);
-    // `item` with the thumbnail made while it waited, if one was.
-    ClipboardItem withMadeThumbnail(const ClipboardItem& item) const;
     void flushWaiting();
     void flushAfterJobs();
-    void writeInBackground(const QList<ClipboardItem>& waited);
+    void writeInBackground(const QList<ClipboardItem>& items);
     void backgroundWriteFinished(const QList<QUuid>& ids, const BulkOutcome& outcome);
     void noteWritten(const QList<ClipboardItem>& items);
+    void addThumbnail(const QUuid& id, const QByteArray& thumbnail);
     void scheduleRetry();
     void retry();
     void setSavingProblem(const std::optional<QString>& problem);
@@ -101,8 +97,6 @@ private:
     QSet<QUuid> m_fromLastRun;
     qsizetype m_fromLastRunCount = 0;
     ThumbnailWorker m_thumbnails;
-    // Thumbnails made while their pictures wait, written with them.
-    QHash<QUuid, QByteArray> m_madeThumbnails;
     bool m_retryScheduled = false;
     bool m_flushAfterJobs = false;
     bool m_finished = false;

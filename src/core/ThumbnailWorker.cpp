@@ -3,7 +3,7 @@
 
 ThumbnailWorker::ThumbnailWorker(QObject* parent) : QObject(parent)
 {
-    // One at a time: the other core writes the picture meanwhile.
+    // One at a time: a burst of screenshots does not take every core.
     m_pool.setMaxThreadCount(1);
 }
 

@@ -11,7 +11,8 @@
 
 // Makes the thumbnails of captured pictures on a thread of its own, one at a
 // time, and hands each back on the thread it lives on. A 4K PNG takes about
-// 150 ms to decode: the picture is stored without waiting for it. This layer
+// 150 ms to decode: the picture is stored without waiting for it, and its
+// thumbnail is started once it is, so that the two do not share the cores. This layer
 // cannot decode pictures, so the maker comes from the application.
 class ThumbnailWorker : public QObject
 {

@@ -221,7 +221,8 @@ void TestImageCapture::capturedPictureGetsItsThumbnailOnceStored_data()
     QTest::addColumn<bool>("writeRefusedFirst");
     QTest::addColumn<QByteArray>("made");
     QTest::newRow("added to the stored picture") << false << QByteArrayLiteral("thumb");
-    QTest::newRow("written with the picture that waited") << true << QByteArrayLiteral("thumb");
+    QTest::newRow("added once the picture that waited is written")
+        << true << QByteArrayLiteral("thumb");
     QTest::newRow("none for a picture that cannot be decoded") << false << QByteArray();
 }
 
@@ -257,16 +258,16 @@ void TestImageCapture::capturedPictureGetsItsThumbnailOnceStored()
         QVERIFY(fixture.store().items().first().image.thumbnail.isEmpty());
     }
     decoding.release();
-    QTRY_VERIFY(decoded);
     if (writeRefusedFirst) {
         fixture.engine().failNothing();
         QTRY_COMPARE(fixture.engine().rows().size(), 1);
     }
+    QTRY_VERIFY(decoded);
     QTRY_COMPARE(fixture.store().items().first().image.thumbnail, made);
     const ClipboardItem stored = fixture.engine().rows().first();
     QCOMPARE(stored.image.thumbnail, made);
     QCOMPARE(stored.image.data, QByteArrayLiteral("png bytes"));
-    if (!writeRefusedFirst && !made.isEmpty()) {
+    if (!made.isEmpty()) {
         // Followed as a change of its own, not by reading the history again.
         const HistoryChange& change = announced.last();
         QVERIFY(!change.needsFullReload);
