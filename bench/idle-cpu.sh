@@ -16,17 +16,12 @@ here="$(cd "$(dirname "$0")" && pwd)"
 binary="$(realpath "${1:-$here/../build/release/src/app/wrenfold}")"
 idle="${IDLE_SECONDS:-60}"
 
-python3 - "$binary" "$idle" "$here/../tests/e2e" <<'PY'
+python3 - "$binary" "$idle" "$here/../tests/e2e" "$here" <<'PY'
 import os, sys, time
-binary, idle, harness_dir = sys.argv[1], float(sys.argv[2]), sys.argv[3]
-sys.path.insert(0, harness_dir)
+binary, idle = sys.argv[1], float(sys.argv[2])
+sys.path[:0] = sys.argv[3:5]
 import harness
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    # utime and stime are fields 14 and 15 of the whole line; 3 is the first after ")".
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+from process_probe import cpu_seconds, status_kib
 
 def wakeups(pid):
     total = 0
@@ -40,13 +35,6 @@ def wakeups(pid):
             pass
     return total
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
 with harness.Session(binary) as session:
     app = session.start_app()
     time.sleep(5)
@@ -55,7 +43,7 @@ with harness.Session(binary) as session:
     time.sleep(idle)
     used = cpu_seconds(app.pid) - start
     woken = wakeups(app.pid) - woken
-    rss = rss_kib(app.pid)
+    rss = status_kib(app.pid)
     harness.check(app.alive(), "wrenfold ended during the measurement")
     per_minute = used * 60 / idle
     print(f"binary: {binary}")

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RunBenchmarks.h"
 #include "StoreBenchDoubles.h"
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
@@ -214,10 +215,5 @@ int main(int argc, char** argv)
     // The store writes large captures on a worker and hears back through the
     // event loop.
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -18,8 +18,11 @@ PrivateXServer::PrivateXServer()
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(pipeEnds[0]);
         const std::string descriptor = std::to_string(pipeEnds[1]);
+        // Without -noreset the server starts afresh whenever its last client
+        // leaves, refusing connections meanwhile: a test's own connections
+        // come and go.
         ::execlp("Xvfb", "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", "640x480x24",
-                 "-nolisten", "tcp", static_cast<char*>(nullptr));
+                 "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(pipeEnds[1]);

@@ -2,6 +2,7 @@
 #include "../core/StoreBenchDoubles.h"
 #include "NoisyScreenshot.h"
 #include "PrivateXServer.h"
+#include "RunBenchmarks.h"
 #include "core/ClipboardStore.h"
 #include "platform/ClipboardImageDecoder.h"
 #include "platform/QtPasteboard.h"
@@ -272,11 +273,5 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

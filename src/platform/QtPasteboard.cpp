@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/QtPasteboard.h"
 
+#include "platform/BackgroundPngConversion.h"
 #include "platform/ClipboardImageDecoder.h"
 
 #include <QFuture>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
 #include <cstdio>
-#include <memory>
 #include <xcb/xcb.h>
 
 namespace {
@@ -150,22 +148,15 @@ void QtPasteboard::clearAndWriteImage(const ClipboardImage& image)
     if (image.mimeType == png) {
         return;
     }
-    // Converting a large picture takes a good part of a second: it is done on
-    // the pool, and the PNG joins the types offered when it is ready. Qt asks
-    // the data for its types at each request, so nothing else changes.
-    auto promise = std::make_shared<QPromise<QByteArray>>();
-    QFuture<QByteArray> converted = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, image] {
-        promise->addResult(ClipboardImageDecoder::toPng(image));
-        promise->finish();
-    });
-    // The clipboard deletes the data once other content replaces it.
-    converted.then(this, [data = QPointer<QMimeData>(data), png](const QByteArray& bytes) {
-        if (data && !bytes.isEmpty()) {
-            data->setData(png, bytes);
-        }
-    });
+    // The PNG joins the types offered when it is ready. Qt asks the data for
+    // its types at each request, so nothing else changes. The clipboard
+    // deletes the data once other content replaces it.
+    BackgroundPngConversion::start(image).then(
+        this, [data = QPointer<QMimeData>(data), png](const QByteArray& bytes) {
+            if (data && !bytes.isEmpty()) {
+                data->setData(png, bytes);
+            }
+        });
 }
 
 void QtPasteboard::write(QMimeData* data)

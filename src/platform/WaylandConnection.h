@@ -2,16 +2,12 @@
 #pragma once
 
 #include "platform/WaylandDataControl.h"
+#include "platform/WaylandDisplay.h"
 
 #include <QString>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <variant>
-
-struct wl_display;
-struct wl_registry;
-struct wl_seat;
 
 // Our own connection to the compositor (not Qt's), with the first seat and the
 // best data-control global it announced: ext-data-control-v1 before
@@ -32,26 +28,19 @@ public:
     };
     static Reach reach();
 
-    ~WaylandConnection();
-    WaylandConnection(const WaylandConnection&) = delete;
-    WaylandConnection& operator=(const WaylandConnection&) = delete;
-
-    wl_display* display() const { return m_display; }
-    wl_registry* registry() const { return m_registry; }
-    wl_seat* seat() const { return m_seat; }
+    wl_display* display() const { return m_display->display(); }
+    wl_registry* registry() const { return m_display->registry(); }
+    wl_seat* seat() const { return m_display->seat(); }
     const DataControlDevice::Global& dataControl() const { return *m_dataControl; }
 
 private:
-    WaylandConnection() = default;
+    explicit WaylandConnection(std::unique_ptr<WaylandDisplay> display)
+        : m_display(std::move(display))
+    {
+    }
 
     static std::variant<std::unique_ptr<WaylandConnection>, QString> open(Reach& reached);
 
-    static void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-                         uint32_t version);
-    static void onGlobalRemove(void* data, wl_registry* registry, uint32_t name);
-
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
-    wl_seat* m_seat = nullptr;
+    std::unique_ptr<WaylandDisplay> m_display;
     std::optional<DataControlDevice::Global> m_dataControl;
 };

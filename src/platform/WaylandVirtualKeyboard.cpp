@@ -30,32 +30,34 @@ quint32 milliseconds()
 
 std::variant<std::unique_ptr<WaylandVirtualKeyboard>, QString> WaylandVirtualKeyboard::open()
 {
-    std::unique_ptr<WaylandVirtualKeyboard> keyboard(new WaylandVirtualKeyboard);
-    keyboard->m_display = wl_display_connect(nullptr);
-    if (keyboard->m_display == nullptr) {
-        return QStringLiteral("cannot connect to the Wayland compositor");
+    auto opened = WaylandDisplay::open();
+    if (const QString* error = std::get_if<QString>(&opened)) {
+        return *error;
     }
-    static constexpr wl_registry_listener listener{&WaylandVirtualKeyboard::onGlobal,
-                                                   &WaylandVirtualKeyboard::onGlobalRemove};
-    keyboard->m_registry = wl_display_get_registry(keyboard->m_display);
-    wl_registry_add_listener(keyboard->m_registry, &listener, keyboard.get());
-    if (wl_display_roundtrip(keyboard->m_display) < 0) {
-        return QStringLiteral("the Wayland compositor closed the connection");
+    std::unique_ptr<WaylandVirtualKeyboard> keyboard(
+        new WaylandVirtualKeyboard(std::move(std::get<std::unique_ptr<WaylandDisplay>>(opened))));
+    const WaylandDisplay& display = *keyboard->m_display;
+    for (const WaylandDisplay::Global& global : display.globals()) {
+        if (global.interface == zwp_virtual_keyboard_manager_v1_interface.name) {
+            keyboard->m_manager = static_cast<zwp_virtual_keyboard_manager_v1*>(wl_registry_bind(
+                display.registry(), global.name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+            break;
+        }
     }
     if (keyboard->m_manager == nullptr) {
         return QStringLiteral("the compositor offers no virtual keyboard (%1)")
             .arg(QString::fromLatin1(zwp_virtual_keyboard_manager_v1_interface.name));
     }
-    if (keyboard->m_seat == nullptr) {
+    if (display.seat() == nullptr) {
         return QStringLiteral("the compositor announces no seat");
     }
     keyboard->m_keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
-        keyboard->m_manager, keyboard->m_seat);
+        keyboard->m_manager, display.seat());
     if (!keyboard->uploadKeymap()) {
         return QStringLiteral("no keyboard map could be built for the virtual keyboard");
     }
     // A compositor that refuses untrusted clients says so with a protocol error.
-    if (wl_display_roundtrip(keyboard->m_display) < 0) {
+    if (wl_display_roundtrip(display.display()) < 0) {
         return QStringLiteral("the compositor refused a virtual keyboard");
     }
     return keyboard;
@@ -69,35 +71,10 @@ WaylandVirtualKeyboard::~WaylandVirtualKeyboard()
     if (m_manager != nullptr) {
         zwp_virtual_keyboard_manager_v1_destroy(m_manager);
     }
-    if (m_seat != nullptr) {
-        wl_seat_destroy(m_seat);
-    }
-    if (m_registry != nullptr) {
-        wl_registry_destroy(m_registry);
-    }
-    if (m_display != nullptr) {
-        wl_display_disconnect(m_display);
-    }
     xkb_state_unref(m_state);
     xkb_keymap_unref(m_keymap);
     xkb_context_unref(m_context);
 }
-
-void WaylandVirtualKeyboard::onGlobal(void* data, wl_registry* registry, uint32_t name,
-                                      const char* interface, uint32_t /*version*/)
-{
-    auto* self = static_cast<WaylandVirtualKeyboard*>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && self->m_seat == nullptr) {
-        self->m_seat =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0 &&
-               self->m_manager == nullptr) {
-        self->m_manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
-            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
-    }
-}
-
-void WaylandVirtualKeyboard::onGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 bool WaylandVirtualKeyboard::uploadKeymap()
 {
@@ -151,7 +128,7 @@ bool WaylandVirtualKeyboard::announceKeymap()
     const xkb_mod_mask_t shift = 1U << xkb_keymap_mod_get_index(m_keymap, XKB_MOD_NAME_SHIFT);
     zwp_virtual_keyboard_v1_modifiers(m_keyboard, shift, 0, 0, 0);
     zwp_virtual_keyboard_v1_modifiers(m_keyboard, 0, 0, 0, 0);
-    return wl_display_flush(m_display) >= 0;
+    return wl_display_flush(m_display->display()) >= 0;
 }
 
 quint32 WaylandVirtualKeyboard::keysymOf(quint32 key) const
@@ -173,5 +150,5 @@ bool WaylandVirtualKeyboard::pressChord(const QList<quint32>& keys)
     // Also reads what the compositor sent since the last time, so that
     // nothing piles up on a connection that is otherwise never read, and
     // tells whether it is still there.
-    return wl_display_roundtrip(m_display) >= 0;
+    return wl_display_roundtrip(m_display->display()) >= 0;
 }

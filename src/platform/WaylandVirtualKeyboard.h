@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/WaylandDisplay.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
 #include <variant>
 
-struct wl_display;
-struct wl_registry;
-struct wl_seat;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -51,17 +50,15 @@ public:
     quint32 keysymOf(quint32 key) const;
 
 private:
-    WaylandVirtualKeyboard() = default;
+    explicit WaylandVirtualKeyboard(std::unique_ptr<WaylandDisplay> display)
+        : m_display(std::move(display))
+    {
+    }
 
-    static void onGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-                         uint32_t version);
-    static void onGlobalRemove(void* data, wl_registry* registry, uint32_t name);
     bool uploadKeymap();
     void sendKey(quint32 key, bool press);
 
-    wl_display* m_display = nullptr;
-    wl_registry* m_registry = nullptr;
-    wl_seat* m_seat = nullptr;
+    std::unique_ptr<WaylandDisplay> m_display;
     zwp_virtual_keyboard_manager_v1* m_manager = nullptr;
     zwp_virtual_keyboard_v1* m_keyboard = nullptr;
     xkb_context* m_context = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/X11ClipboardManager.h"
 
 #include "platform/ClipboardReadLimits.h"
+#include "platform/X11SelectionNotify.h"
 #include "platform/XcbReply.h"
 
 X11ClipboardManager::X11ClipboardManager(xcb_connection_t* connection, const X11Atoms& atoms,
@@ -131,15 +132,7 @@ void X11ClipboardManager::answer(const xcb_selection_request_event_t& request, b
 
 void X11ClipboardManager::notify(const xcb_selection_request_event_t& request, xcb_atom_t property)
 {
-    xcb_selection_notify_event_t notify = {};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = property;
-    xcb_send_event(m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&notify));
+    X11SelectionNotify::send(m_connection, request, property);
     xcb_flush(m_connection);
 }
 

@@ -2,7 +2,9 @@
 #include "platform/X11ClipboardOwner.h"
 
 #include "platform/ClipboardReadLimits.h"
+#include "platform/X11SelectionNotify.h"
 #include "platform/XcbReply.h"
+#include "platform/XcbScreenConnection.h"
 
 #include <QHash>
 #include <algorithm>
@@ -215,15 +217,8 @@ struct X11ClipboardOwner::Connection
                 }
             }
         }
-        xcb_selection_notify_event_t notify = {};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = answered ? property : xcb_atom_t(XCB_ATOM_NONE);
-        xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&notify));
+        X11SelectionNotify::send(connection, request,
+                                 answered ? property : xcb_atom_t(XCB_ATOM_NONE));
     }
 
     void send(xcb_window_t requestor, xcb_atom_t property, const Offer& offer)
@@ -311,25 +306,16 @@ struct X11ClipboardOwner::Connection
 
 std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::open()
 {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    const auto [connection, root] = XcbScreenConnection::open();
+    if (connection == nullptr) {
         return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
     }
     const int wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (screens.rem == 0 || wakeDescriptor < 0) {
-        if (wakeDescriptor >= 0) {
-            ::close(wakeDescriptor);
-        }
+    if (wakeDescriptor < 0) {
         xcb_disconnect(connection);
         return nullptr;
     }
-    auto x = std::make_unique<Connection>(connection, screens.data->root);
+    auto x = std::make_unique<Connection>(connection, root);
     xcb_flush(connection);
     return std::unique_ptr<X11ClipboardOwner>(new X11ClipboardOwner(std::move(x), wakeDescriptor));
 }

@@ -7,6 +7,7 @@
 #include "platform/X11RequestorWindows.h"
 #include "platform/X11SelectionTransfer.h"
 #include "platform/XcbReply.h"
+#include "platform/XcbScreenConnection.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,18 +107,12 @@ struct X11ClipboardReader::Connection
 
 std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open(OwnClient own)
 {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
+    const auto [connection, root] = XcbScreenConnection::open();
+    if (connection == nullptr) {
         return nullptr;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
-    }
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    if (screens.rem == 0 || xfixes == nullptr || !xfixes->present) {
+    if (xfixes == nullptr || !xfixes->present) {
         xcb_disconnect(connection);
         return nullptr;
     }
@@ -132,12 +127,12 @@ std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open(OwnClient own)
         return nullptr;
     }
 
-    auto x = std::make_unique<Connection>(connection, screens.data->root, own);
+    auto x = std::make_unique<Connection>(connection, root, own);
     x->xfixesEvent = xfixes->first_event;
     // Another clipboard manager may hold the selection; the changes are
     // followed all the same.
     x->manager.take();
-    xcb_xfixes_select_selection_input(connection, screens.data->root, x->atoms.clipboard,
+    xcb_xfixes_select_selection_input(connection, root, x->atoms.clipboard,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);

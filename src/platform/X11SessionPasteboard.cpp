@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/X11SessionPasteboard.h"
 
+#include "platform/BackgroundPngConversion.h"
 #include "platform/ClipboardImageDecoder.h"
 #include "platform/X11ClipboardFollower.h"
 #include "platform/X11ClipboardOwner.h"
 
 #include <QFuture>
-#include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
 #include <cstdio>
 
 std::unique_ptr<X11SessionPasteboard> X11SessionPasteboard::open()
@@ -70,16 +68,8 @@ void X11SessionPasteboard::clearAndWriteImage(const ClipboardImage& image)
     if (type == ClipboardImageDecoder::pngMimeType()) {
         return;
     }
-    // Converting a large picture takes a good part of a second: it is done on
-    // the pool, and the PNG joins the types offered when it is ready.
-    auto promise = std::make_shared<QPromise<QByteArray>>();
-    QFuture<QByteArray> converted = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, image] {
-        promise->addResult(ClipboardImageDecoder::toPng(image));
-        promise->finish();
-    });
-    converted.then(this, [this, content](const QByteArray& bytes) {
+    // The PNG joins the types offered when it is ready.
+    BackgroundPngConversion::start(image).then(this, [this, content](const QByteArray& bytes) {
         if (!bytes.isEmpty()) {
             m_owner->offerAlso(content, ClipboardImageDecoder::pngMimeType(), bytes);
         }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RandomText.h"
 #include "core/ClipboardTextHighlighter.h"
 
 #include <QRandomGenerator>
@@ -138,18 +139,10 @@ void TestClipboardTextHighlighter::rangesAreWholeCharactersThatMatchTheQuery()
                                   u16(u"Σ"), u16(u"ς"),
                                   u16(u"σ")};
     QRandomGenerator random(20240305);
-    const auto randomText = [&](int maxLength) {
-        QString text;
-        const int length = int(random.bounded(maxLength + 1));
-        for (int i = 0; i < length; ++i) {
-            text += alphabet[random.bounded(alphabet.size())];
-        }
-        return text;
-    };
 
     for (int round = 0; round < 3000; ++round) {
-        const QString text = randomText(24);
-        const QString query = randomText(3);
+        const QString text = randomText(random, alphabet, 24);
+        const QString query = randomText(random, alphabet, 3);
         const QList<HighlightRange> ranges = ClipboardTextHighlighter::matchRanges(text, query);
         QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
         qsizetype previousEnd = 0;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RandomText.h"
 #include "core/SearchRule.h"
 
 #include <QRandomGenerator>
@@ -134,20 +135,12 @@ void TestSearchRule::agreesWithTheRuleOnMixedScripts()
                                   u16(u"\U000110BA"),
                                   u16(u"\U00011099")};
     QRandomGenerator random(20240305);
-    const auto randomText = [&](int maxLength) {
-        QString text;
-        const int length = int(random.bounded(maxLength + 1));
-        for (int i = 0; i < length; ++i) {
-            text += alphabet[random.bounded(alphabet.size())];
-        }
-        return text;
-    };
 
     for (int round = 0; round < 5000; ++round) {
-        const QString content = randomText(12);
+        const QString content = randomText(random, alphabet, 12);
         const QString lowered = content.toLower().normalized(QString::NormalizationForm_C);
         // Half the queries are taken from the content, so that matches occur.
-        QString query = SearchRule::normalizedQuery(randomText(3));
+        QString query = SearchRule::normalizedQuery(randomText(random, alphabet, 3));
         if (round % 2 == 0 && !lowered.isEmpty()) {
             const qsizetype from = random.bounded(lowered.size());
             query = lowered.mid(from, random.bounded(lowered.size() - from) + 1);

@@ -218,22 +218,7 @@ class Session:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
-
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_CONFIG_HOME": self.config_home,
-            "XDG_DATA_HOME": self.data_home,
-            "XDG_CACHE_HOME": self.cache_home,
-            "XDG_RUNTIME_DIR": self.runtime_dir,
-            "DISPLAY": self.display,
-            "QT_QPA_PLATFORM": "xcb",
-            "LANG": "C.UTF-8",
-            "LC_ALL": "C.UTF-8",
-        }
-        for passed in ("TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_DEBUG_PLUGINS"):
-            if passed in os.environ:
-                self.env[passed] = os.environ[passed]
+        self.env = self._environment(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
 
         self.start_process(["openbox", "--sm-disable"])
         self.wait_until(lambda: "window id" in self.run(
@@ -244,6 +229,25 @@ class Session:
                             "--transparent", "false", "--expand", "true"])
         self.wait_until(lambda: self.find_windows("^panel$", visible=False), timeout=10,
                         message="trayer did not start")
+
+    def _environment(self, **desktop):
+        """The programs' environment: the session's own folders, the desktop's
+        variables, and the time zone, sanitizer and plugin settings of this run."""
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_DATA_HOME": self.data_home,
+            "XDG_CACHE_HOME": self.cache_home,
+            "XDG_RUNTIME_DIR": self.runtime_dir,
+            **desktop,
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        }
+        for passed in ("TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_DEBUG_PLUGINS"):
+            if passed in os.environ:
+                env[passed] = os.environ[passed]
+        return env
 
     def close(self):
         for process in reversed(self._clipboard_owners + self._processes):

@@ -196,9 +196,14 @@ def open_main_window(s):
     return window
 
 
-def wait_for_quit_question(s, main_window):
-    return s.wait_until(lambda: [w for w in s.find_windows("^Wrenfold$") if w != main_window],
-                        timeout=5, message="the quit question is shown")[0]
+def ask_to_quit(s):
+    """Ctrl+Q in the main window; the question it opens, made active."""
+    window = open_main_window(s)
+    s.key("ctrl+q")
+    question = s.wait_until(lambda: [w for w in s.find_windows("^Wrenfold$") if w != window],
+                            timeout=5, message="the quit question is shown")[0]
+    s.run(["xdotool", "windowactivate", "--sync", str(question)])
+    return question
 
 
 def test_reopen_shows_the_main_window_once(s):
@@ -226,10 +231,7 @@ def test_shown_dock_icon_keeps_the_taskbar_entry(s):
 
 def test_ctrl_q_asks_and_keep_running_continues(s):
     app = s.start_app()
-    window = open_main_window(s)
-    s.key("ctrl+q")
-    question = wait_for_quit_question(s, window)
-    s.run(["xdotool", "windowactivate", "--sync", str(question)])
+    question = ask_to_quit(s)
     s.key("Return")
     s.wait_until(lambda: question not in s.find_windows("^Wrenfold$"), timeout=10,
                  message="the question closes")
@@ -241,10 +243,7 @@ def test_ctrl_q_asks_and_keep_running_continues(s):
 
 def test_ctrl_q_then_quit_ends_the_program(s):
     app = s.start_app()
-    window = open_main_window(s)
-    s.key("ctrl+q")
-    question = wait_for_quit_question(s, window)
-    s.run(["xdotool", "windowactivate", "--sync", str(question)])
+    question = ask_to_quit(s)
     # Two buttons: the focus moves from the default to "Quit Wrenfold".
     s.key("Tab")
     s.key("space")

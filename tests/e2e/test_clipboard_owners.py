@@ -98,6 +98,21 @@ def stop_clipboard_owner(s):
         owner.wait()
 
 
+def check_copy_is_served_once_its_owner_quits(s, text):
+    """Every copy is recorded in these sessions, so a copy-back taken for a new
+    copy would show up as a second row."""
+    s.copy_text(text)
+    s.wait_until(lambda: s.stored_contents() == [text], timeout=10,
+                 message="the copy is recorded")
+    stop_clipboard_owner(s)
+    s.wait_until(lambda: s.clipboard_text() == text, timeout=10,
+                 message="the program serves the text once its owner is gone")
+    s.copy_text("next copy")
+    s.wait_until(lambda: s.stored_contents()[:1] == ["next copy"], timeout=10,
+                 message="the next copy is recorded")
+    check(s.stored_contents() == ["next copy", text], f"stored: {s.stored_contents()}")
+
+
 def selection_owner(s, name):
     result = s.run([os.path.join(s.tools, "selection_owner"), name], check_status=True)
     return int(result.stdout)
@@ -106,19 +121,7 @@ def selection_owner(s, name):
 def test_clipboard_outlives_the_owner_that_copied(s):
     s.write_settings({"captureMode": "recordEveryCopy"})
     s.start_app()
-    s.copy_text("kept after xclip quits")
-    s.wait_until(lambda: s.stored_contents() == ["kept after xclip quits"], timeout=10,
-                 message="the copy is recorded")
-    stop_clipboard_owner(s)
-    s.wait_until(lambda: s.clipboard_text() == "kept after xclip quits", timeout=10,
-                 message="the clipboard still gives the text")
-    # Every copy is recorded here, so a copy-back taken for a new copy would
-    # show up as a second row.
-    s.copy_text("next copy")
-    s.wait_until(lambda: s.stored_contents()[:1] == ["next copy"], timeout=10,
-                 message="the next copy is recorded")
-    check(s.stored_contents() == ["next copy", "kept after xclip quits"],
-          f"stored: {s.stored_contents()}")
+    check_copy_is_served_once_its_owner_quits(s, "kept after xclip quits")
 
 
 def test_secret_whose_owner_quits_is_not_served(s):
@@ -241,19 +244,7 @@ def test_clipboard_of_xwayland_is_kept_where_the_compositor_offers_no_data_contr
                                  "QT_QPA_PLATFORM": "offscreen"})
     s.wait_until(lambda: "reading the X11 clipboard through XWayland" in app.stdout(),
                  timeout=10, message="the path is told")
-
-    s.copy_text("copied beside GNOME")
-    s.wait_until(lambda: s.stored_contents() == ["copied beside GNOME"], timeout=10,
-                 message="the copy is recorded")
-    stop_clipboard_owner(s)
-    s.wait_until(lambda: s.clipboard_text() == "copied beside GNOME", timeout=10,
-                 message="the program serves the text once its owner is gone")
-    # A copy-back recorded as a new copy would show up as a second row.
-    s.copy_text("next copy")
-    s.wait_until(lambda: s.stored_contents()[:1] == ["next copy"], timeout=10,
-                 message="the next copy is recorded")
-    check(s.stored_contents() == ["next copy", "copied beside GNOME"],
-          f"stored: {s.stored_contents()}")
+    check_copy_is_served_once_its_owner_quits(s, "copied beside GNOME")
 
 
 if __name__ == "__main__":

@@ -122,22 +122,8 @@ class WaylandSession(harness.Session):
         config = os.path.join(self.root, "sway.conf")
         with open(config, "w", encoding="utf-8") as f:
             f.write(self._sway_config())
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": self.home,
-            "XDG_CONFIG_HOME": self.config_home,
-            "XDG_DATA_HOME": self.data_home,
-            "XDG_CACHE_HOME": self.cache_home,
-            "XDG_RUNTIME_DIR": self.runtime_dir,
-            "WLR_BACKENDS": "headless",
-            "WLR_LIBINPUT_NO_DEVICES": "1",
-            "WLR_RENDERER": "pixman",
-            "LANG": "C.UTF-8",
-            "LC_ALL": "C.UTF-8",
-        }
-        for passed in ("TZ", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_DEBUG_PLUGINS"):
-            if passed in os.environ:
-                self.env[passed] = os.environ[passed]
+        self.env = self._environment(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                                     WLR_RENDERER="pixman")
         log = open(os.path.join(self.root, "sway.log"), "wb")
         sway = self.start_process(["sway", "-c", config], stdout=log, stderr=log)
         log.close()

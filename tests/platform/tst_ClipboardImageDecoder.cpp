@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestPictures.h"
 #include "platform/ClipboardImageDecoder.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <QtEndian>
+
+using TestPictures::encoded;
 
 namespace {
 
@@ -17,15 +19,6 @@ QImage picture(int width, int height)
     QPainter painter(&image);
     painter.fillRect(0, 0, width / 2, height, Qt::red);
     return image;
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 quint32 crc32(const QByteArray& bytes)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestPictures.h"
 #include "platform/QtPasteboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,20 +10,8 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-
-QByteArray encoded(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-} // namespace
+using TestPictures::encoded;
+using TestPictures::plain;
 
 // Offscreen Qt keeps an in-process clipboard: "another application" is the
 // test writing to QClipboard directly.
@@ -170,8 +158,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedType");
         QTest::addColumn<QSize>("expectedSize");
 
-        const QByteArray png = encoded(40, 30, "PNG");
-        const QByteArray jpeg = encoded(20, 10, "JPG");
+        const QByteArray png = encoded(plain(40, 30), "PNG");
+        const QByteArray jpeg = encoded(plain(20, 10), "JPG");
         QTest::newRow("PNG") << QVariantMap{{"image/png", png}} << "image/png" << QSize(40, 30);
         QTest::newRow("PNG before JPEG") << QVariantMap{{"image/jpeg", jpeg}, {"image/png", png}}
                                          << "image/png" << QSize(40, 30);
@@ -211,7 +199,7 @@ private Q_SLOTS:
     void pictureFromAnotherAppIsReadAsAnImage()
     {
         QtPasteboard pasteboard(clipboard());
-        const QByteArray png = encoded(40, 30, "PNG");
+        const QByteArray png = encoded(plain(40, 30), "PNG");
         auto* data = new QMimeData;
         data->setData(QStringLiteral("image/png"), png);
         clipboard()->setMimeData(data);
@@ -228,8 +216,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("offered");
 
-        QTest::newRow("PNG") << "image/png" << encoded(24, 12, "PNG") << QStringList{"image/png"};
-        QTest::newRow("JPEG") << "image/jpeg" << encoded(24, 12, "JPG")
+        QTest::newRow("PNG") << "image/png" << encoded(plain(24, 12), "PNG")
+                             << QStringList{"image/png"};
+        QTest::newRow("JPEG") << "image/jpeg" << encoded(plain(24, 12), "JPG")
                               << QStringList{"image/jpeg", "image/png"};
     }
 

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Wayland pasteboard against a compositor that offers only one of the two
 // data-control protocols, each case run over both.
+#include "TestPictures.h"
 #include "WaylandTestCompositor.h"
 #include "platform/ClipboardImageDecoder.h"
 #include "platform/WaylandClipboardClient.h"
 #include "platform/WaylandPasteboard.h"
 #include "platform/WaylandSelectionRead.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -17,6 +16,8 @@
 using Protocol = WaylandTestCompositor::Protocol;
 using Delivery = WaylandTestCompositor::Delivery;
 using Selection = WaylandTestCompositor::Selection;
+using TestPictures::encoded;
+using TestPictures::noise;
 
 namespace {
 
@@ -24,25 +25,6 @@ const QByteArray utf8Text = QByteArrayLiteral("text/plain;charset=utf-8");
 const QByteArray hint = QByteArrayLiteral("x-kde-passwordManagerHint");
 const QByteArray pngType = QByteArrayLiteral("image/png");
 const QByteArray jpegType = QByteArrayLiteral("image/jpeg");
-
-// A picture of noise, which compresses badly: its PNG is about 3 bytes a
-// pixel, more than one pipe's buffer at this size.
-QByteArray encoded(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(11);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            line[x] = 0xff000000U | (random.generate() & 0xffffffU);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 Selection copyOf(const QList<std::pair<QByteArray, QByteArray>>& formats,
                  Delivery delivery = Delivery::whole, int intervalMs = 50,
@@ -204,8 +186,9 @@ void TestWaylandPasteboard::copyIsCountedWithWhatItHolds_data()
                         const QByteArray& expectedImage = {}) {
         addProtocolRows(name, [&](QTestData& data) { data << copy << expected << expectedImage; });
     };
-    const QByteArray png = encoded(300, 300, "PNG");
-    const QByteArray jpeg = encoded(40, 30, "JPG");
+    // Noise at this size is more than one pipe's buffer.
+    const QByteArray png = encoded(noise(300, 300), "PNG");
+    const QByteArray jpeg = encoded(noise(40, 30), "JPG");
     row("utf-8 text", text("Zoë’s list:\n  • eins\n  • 二"),
         QStringLiteral("Zoë’s list:\n  • eins\n  • 二"));
     row("text/plain", text("plain", "text/plain"), QStringLiteral("plain"));
@@ -278,9 +261,10 @@ void TestWaylandPasteboard::readEndsWithinItsLimits_data()
         std::nullopt);
     row("text at the size bound", text(QByteArray(100, 'x')), QString(100, u'x'));
     row("text over the size bound", text(QByteArray(101, 'x')), std::nullopt);
-    const QByteArray smallPng = encoded(1, 1, "PNG");
+    const QByteArray smallPng = encoded(noise(1, 1), "PNG");
     row("picture within the size bound", copyOf({{pngType, smallPng}}), std::nullopt, smallPng);
-    row("picture over the size bound", copyOf({{pngType, encoded(8, 8, "PNG")}}), std::nullopt);
+    row("picture over the size bound", copyOf({{pngType, encoded(noise(8, 8), "PNG")}}),
+        std::nullopt);
 }
 
 void TestWaylandPasteboard::readEndsWithinItsLimits()
@@ -344,11 +328,11 @@ void TestWaylandPasteboard::imageCopyBackOffersItsTypeAndPng_data()
     QTest::addColumn<QList<QByteArray>>("offered");
 
     const QByteArray owner = WaylandClipboardClient::ownerMimeType();
-    const QByteArray png = encoded(120, 80, "PNG");
+    const QByteArray png = encoded(noise(120, 80), "PNG");
     addProtocolRows("PNG", [&](QTestData& data) {
         data << pngType << png << QList<QByteArray>{owner, pngType};
     });
-    const QByteArray jpeg = encoded(120, 80, "JPG");
+    const QByteArray jpeg = encoded(noise(120, 80), "JPG");
     addProtocolRows("JPEG, also as PNG", [&](QTestData& data) {
         data << jpegType << jpeg << QList<QByteArray>{owner, jpegType, pngType};
     });

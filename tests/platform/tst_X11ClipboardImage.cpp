@@ -3,55 +3,28 @@
 // and its reader thread, against real owners (xclip, and this program started
 // again as an owner of several formats at once) on an Xvfb of its own.
 #include "PrivateXServer.h"
+#include "TestPictures.h"
 #include "Xclip.h"
 #include "platform/QtPasteboard.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <memory>
 
+using TestPictures::encoded;
+using TestPictures::noise;
+using TestPictures::plain;
+
 namespace {
 
 const QString ownerSwitch = QStringLiteral("--own-clipboard");
-
-// Noise compresses badly: a picture of this size makes a PNG of about 3 bytes
-// a pixel.
-QByteArray noisePng(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            line[x] = 0xff000000U | (random.generate() & 0xffffffU);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray encoded(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 // Another application holding the clipboard until it is destroyed.
 class Owner
@@ -151,12 +124,13 @@ void TestX11ClipboardImage::pictureIsReadByteExact_data()
     QTest::addColumn<QSize>("size");
 
     QTest::newRow("small PNG in one piece")
-        << QByteArray("image/png") << encoded(300, 200, "PNG") << QSize(300, 200);
+        << QByteArray("image/png") << encoded(plain(300, 200), "PNG") << QSize(300, 200);
     // xclip sends more than a quarter of the server's largest request (4 MB on
     // Xvfb) in pieces, by the INCR protocol.
     QTest::newRow("PNG of about 4.6 MB, in pieces")
-        << QByteArray("image/png") << noisePng(1280, 1200) << QSize(1280, 1200);
-    QTest::newRow("JPEG") << QByteArray("image/jpeg") << encoded(64, 48, "JPG") << QSize(64, 48);
+        << QByteArray("image/png") << encoded(noise(1280, 1200), "PNG") << QSize(1280, 1200);
+    QTest::newRow("JPEG") << QByteArray("image/jpeg") << encoded(plain(64, 48), "JPG")
+                          << QSize(64, 48);
 }
 
 void TestX11ClipboardImage::pictureIsReadByteExact()
@@ -183,8 +157,8 @@ void TestX11ClipboardImage::severalFormatsOffered_data()
     QTest::addColumn<std::optional<QString>>("text");
     QTest::addColumn<QByteArray>("imageType");
 
-    const QByteArray png = encoded(30, 20, "PNG");
-    const QByteArray jpeg = encoded(30, 20, "JPG");
+    const QByteArray png = encoded(plain(30, 20), "PNG");
+    const QByteArray jpeg = encoded(plain(30, 20), "JPG");
     QTest::newRow("text wins over a picture")
         << Formats{{"image/png", png}, {"text/plain", "caption"}}
         << std::optional<QString>(QStringLiteral("caption")) << QByteArray();
@@ -226,8 +200,8 @@ void TestX11ClipboardImage::writeBackOffersTheTypeAndPng_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("convertedToPng");
 
-    QTest::newRow("PNG") << QByteArray("image/png") << noisePng(400, 300) << false;
-    QTest::newRow("JPEG") << QByteArray("image/jpeg") << encoded(400, 300, "JPG") << true;
+    QTest::newRow("PNG") << QByteArray("image/png") << encoded(noise(400, 300), "PNG") << false;
+    QTest::newRow("JPEG") << QByteArray("image/jpeg") << encoded(plain(400, 300), "JPG") << true;
 }
 
 void TestX11ClipboardImage::writeBackOffersTheTypeAndPng()

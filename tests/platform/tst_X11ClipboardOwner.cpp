@@ -7,11 +7,9 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QTest>
 #include <cstdio>
 #include <memory>
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -147,10 +145,6 @@ int main(int argc, char** argv)
         std::fputs("could not start Xvfb\n", stderr);
         return 1;
     }
-    // The server starts afresh whenever its last client leaves, refusing
-    // connections meanwhile: this one stays for the whole run.
-    xcb_connection_t* const keeper = xcb_connect(nullptr, nullptr);
-    const auto disconnect = qScopeGuard([keeper] { xcb_disconnect(keeper); });
     QCoreApplication application(argc, argv);
     TestX11ClipboardOwner test;
     return QTest::qExec(&test, argc, argv);

@@ -3,32 +3,18 @@
 // is no X client (as on Wayland beside XWayland), against xclip on an Xvfb of
 // its own.
 #include "PrivateXServer.h"
+#include "TestPictures.h"
 #include "Xclip.h"
 #include "platform/X11SessionPasteboard.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScopeGuard>
 #include <QTest>
 #include <cstdio>
 #include <memory>
-#include <xcb/xcb.h>
 
-namespace {
-
-QByteArray encoded(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-} // namespace
+using TestPictures::encoded;
+using TestPictures::plain;
 
 class TestX11SessionPasteboard : public QObject
 {
@@ -87,7 +73,7 @@ void TestX11SessionPasteboard::copiesAreReadAndOwnWritesCountedOnce()
 
 void TestX11SessionPasteboard::pictureReadAndWrittenWithPng()
 {
-    const QByteArray png = encoded(40, 30, "PNG");
+    const QByteArray png = encoded(plain(40, 30), "PNG");
     {
         const Xclip::Copier copier = Xclip::copy("image/png", png);
         QTRY_COMPARE(m_pasteboard->changeCount(), 1);
@@ -100,7 +86,7 @@ void TestX11SessionPasteboard::pictureReadAndWrittenWithPng()
     image.mimeType = QStringLiteral("image/jpeg");
     image.width = 64;
     image.height = 48;
-    image.data = encoded(64, 48, "JPG");
+    image.data = encoded(plain(64, 48), "JPG");
     m_pasteboard->clearAndWriteImage(image);
     QCOMPARE(m_pasteboard->changeCount(), 2);
     QTRY_VERIFY(Xclip::read(QStringLiteral("TARGETS")).contains("image/png"));
@@ -133,10 +119,6 @@ int main(int argc, char** argv)
         std::fputs("could not start Xvfb\n", stderr);
         return 1;
     }
-    // The server starts afresh whenever its last client leaves, refusing
-    // connections meanwhile: this one stays for the whole run.
-    xcb_connection_t* const keeper = xcb_connect(nullptr, nullptr);
-    const auto disconnect = qScopeGuard([keeper] { xcb_disconnect(keeper); });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     TestX11SessionPasteboard test;

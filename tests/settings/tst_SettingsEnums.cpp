@@ -1,19 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RgbaToString.h"
 #include "settings/SettingsEnums.h"
 #include "settings/ThemePalette.h"
 
 #include <QtTest>
-
-char* toString(const Rgba& c)
-{
-    return qstrdup(QStringLiteral("Rgba(%1, %2, %3, %4)")
-                       .arg(c.red)
-                       .arg(c.green)
-                       .arg(c.blue)
-                       .arg(c.alpha)
-                       .toUtf8()
-                       .constData());
-}
 
 namespace {
 

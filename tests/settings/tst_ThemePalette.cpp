@@ -1,18 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RgbaToString.h"
 #include "settings/ThemePalette.h"
 
 #include <QtTest>
-
-char* toString(const Rgba& c)
-{
-    return qstrdup(QStringLiteral("Rgba(%1, %2, %3, %4)")
-                       .arg(c.red)
-                       .arg(c.green)
-                       .arg(c.blue)
-                       .arg(c.alpha)
-                       .toUtf8()
-                       .constData());
-}
 
 namespace {
 

@@ -15,11 +15,13 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 binary="$(realpath "${1:-$here/../../../build/release/src/app/wrenfold}")"
 
-python3 - "$binary" "${ITEMS:-100000}" "${QUERY:-error}" "$here/../../../tests/e2e" <<'PY'
-import os, random, sqlite3, sys, time, uuid
-binary, count, query, harness_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-sys.path.insert(0, harness_dir)
+python3 - "$binary" "${ITEMS:-100000}" "${QUERY:-error}" "$here/../../../tests/e2e" "$here/../.." \
+  <<'PY'
+import random, sqlite3, sys, time, uuid
+binary, count, query = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+sys.path[:0] = sys.argv[4:6]
 import harness
+from process_probe import mb, settle, status_kib
 
 WORDS = ("the server returned an error while loading config user id request failed retry "
          "after timeout value return const auto https meeting notes invoice total build "
@@ -44,51 +46,26 @@ def fill(db_path):
         db.executemany("INSERT INTO clipboard_items (id, content, created_at, is_sensitive) "
                        "VALUES (?, ?, ?, ?)", rows)
 
-def status(pid, key):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(key + ":"):
-                return int(line.split()[1])
-    return 0
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-def settle(pid, quiet=1.0, limit=30):
-    # Idle once a whole second passes with less than 10 ms of CPU.
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        before = cpu_seconds(pid)
-        time.sleep(quiet)
-        if cpu_seconds(pid) - before < 0.01:
-            return
-    raise harness.HarnessError("wrenfold never became idle")
-
-def mb(kib):
-    return f"{kib / 1024:.1f} MB"
-
 with harness.Session(binary) as s:
     s.write_settings({"retentionPeriod": 366})
     s.start_app().terminate()
     fill(s.db_path)
     app = s.start_app()
     settle(app.pid)
-    idle = status(app.pid, "VmRSS")
+    idle = status_kib(app.pid)
     s.run([binary, "--show"], check_status=True)
     window = s.wait_for_window("^Wrenfold$", timeout=10)
     s.wait_until(lambda: s.active_window() == window, timeout=5, message="the window is active")
     settle(app.pid)
-    shown = status(app.pid, "VmRSS")
+    shown = status_kib(app.pid)
     s.key("ctrl+f")
     s.type_text(query)
     settle(app.pid)
-    searched = status(app.pid, "VmRSS")
+    searched = status_kib(app.pid)
     harness.check(app.alive(), "wrenfold ended during the measurement")
     print(f"binary: {binary}")
     print(f"history: {count} items over {DAYS} days; query typed: {query!r}")
     print(f"resident idle: {mb(idle)}; window shown: {mb(shown)}; "
-          f"after the search: {mb(searched)} (aim < 70 MB); peak: {mb(status(app.pid, 'VmHWM'))}")
+          f"after the search: {mb(searched)} (aim < 70 MB); peak: {mb(status_kib(app.pid, 'VmHWM'))}")
     app.terminate()
 PY

@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FakePasteSender.h"
+#include "TestStoreFixture.h"
 #include "platform/GlobalKeyGrabber.h"
+#include "ui/menubar/GlobalHotKeyManager.h"
+#include "ui/menubar/MenuBarController.h"
+#include "ui/menubar/MenuBarPopoverView.h"
+#include "ui/menubar/PopoverListView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 
@@ -45,4 +52,42 @@ protected:
         }
         return false;
     }
+};
+
+// The tray controller and the shortcut, offscreen, over a real database that
+// the benchmark seeds.
+struct PopoverBench
+{
+    explicit PopoverBench(const TestStoreFixture::Options& options = {})
+        : store(options), controller(store.settings(), store.store(),
+                                     {[] {},
+                                      [] {
+                                      }},
+                                     pasteSender, true),
+          hotKeys(grabber, [this] { controller.togglePopover(); })
+    {
+        controller.popover().listView()->viewport()->installEventFilter(&watcher);
+    }
+
+    void processUntilPainted()
+    {
+        watcher.painted = false;
+        while (!watcher.painted) {
+            QApplication::processEvents();
+        }
+        QApplication::processEvents();
+    }
+
+    void close()
+    {
+        controller.closePopover();
+        QApplication::processEvents();
+    }
+
+    TestStoreFixture store;
+    DirectKeyGrabber grabber;
+    FakePasteSender pasteSender;
+    MenuBarController controller;
+    GlobalHotKeyManager hotKeys;
+    PaintWatcher watcher;
 };

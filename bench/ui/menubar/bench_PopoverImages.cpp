@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../WidgetBenchmarkMain.h"
-#include "FakePasteSender.h"
 #include "PopoverBenchSupport.h"
-#include "TestStoreFixture.h"
+#include "TestPictures.h"
 #include "core/ImageCaption.h"
 #include "ui/common/ThumbnailCache.h"
-#include "ui/menubar/GlobalHotKeyManager.h"
-#include "ui/menubar/MenuBarController.h"
-#include "ui/menubar/MenuBarPopoverView.h"
-#include "ui/menubar/PopoverListView.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QPainter>
@@ -21,15 +15,6 @@
 namespace {
 
 constexpr int itemCount = 200;
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A screenshot-like picture of about 1 MB: a window of flat colours and lines
 // of "text" beside a photograph (noise, which no PNG compresses).
@@ -56,25 +41,20 @@ ClipboardImage picture(int index)
     result.mimeType = QStringLiteral("image/png");
     result.width = image.width();
     result.height = image.height();
-    result.data = png(image);
-    result.thumbnail =
-        png(image.scaled(ClipboardImage::thumbnailEdge, ClipboardImage::thumbnailEdge,
-                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    result.data = TestPictures::encoded(image, "PNG");
+    result.thumbnail = TestPictures::encoded(
+        image.scaled(ClipboardImage::thumbnailEdge, ClipboardImage::thumbnailEdge,
+                     Qt::KeepAspectRatio, Qt::SmoothTransformation),
+        "PNG");
     result.digest = QCryptographicHash::hash(result.data, QCryptographicHash::Sha256);
     return result;
 }
 
-// The tray controller and the shortcut, offscreen, over a history of 200
-// pictures of about 1 MB each, one in twenty of them sensitive.
-struct Setup
+// The popover over a history of 200 pictures of about 1 MB each, one in
+// twenty of them sensitive.
+struct Setup : PopoverBench
 {
     Setup()
-        : controller(store.settings(), store.store(),
-                     {[] {},
-                      [] {
-                      }},
-                     pasteSender, true),
-          hotKeys(grabber, [this] { controller.togglePopover(); })
     {
         QList<ClipboardItem> history;
         for (int i = 0; i < itemCount; ++i) {
@@ -84,30 +64,7 @@ struct Setup
             history.append(item);
         }
         store.seed(history);
-        controller.popover().listView()->viewport()->installEventFilter(&watcher);
     }
-
-    void processUntilPainted()
-    {
-        watcher.painted = false;
-        while (!watcher.painted) {
-            QApplication::processEvents();
-        }
-        QApplication::processEvents();
-    }
-
-    void close()
-    {
-        controller.closePopover();
-        QApplication::processEvents();
-    }
-
-    TestStoreFixture store;
-    DirectKeyGrabber grabber;
-    FakePasteSender pasteSender;
-    MenuBarController controller;
-    GlobalHotKeyManager hotKeys;
-    PaintWatcher watcher;
 };
 
 Setup* setup = nullptr;

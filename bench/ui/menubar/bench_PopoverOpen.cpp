@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../WidgetBenchmarkMain.h"
-#include "FakePasteSender.h"
 #include "PopoverBenchSupport.h"
 #include "SampleTexts.h"
-#include "TestStoreFixture.h"
-#include "ui/menubar/GlobalHotKeyManager.h"
-#include "ui/menubar/MenuBarController.h"
 #include "ui/menubar/MenuBarPopoverView.h"
 #include "ui/menubar/MenuBarPreviewPanelController.h"
-#include "ui/menubar/PopoverListView.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,17 +15,11 @@ namespace {
 constexpr int itemCount = 100'000;
 constexpr int dayCount = 366;
 
-// The tray controller and the shortcut, offscreen, over 100,000 items spread
-// over 366 days, one in twenty of them sensitive.
-struct Setup
+// The popover over 100,000 items spread over 366 days, one in twenty of them
+// sensitive.
+struct Setup : PopoverBench
 {
-    Setup()
-        : store(keepingAYear()), controller(store.settings(), store.store(),
-                                            {[] {},
-                                             [] {
-                                             }},
-                                            pasteSender, true),
-          hotKeys(grabber, [this] { controller.togglePopover(); })
+    Setup() : PopoverBench(keepingAYear())
     {
         const QList<QString> texts = sampleTexts(itemCount);
         QList<ClipboardItem> history;
@@ -40,7 +29,6 @@ struct Setup
             history.append(store.makeItem(texts[i], span * i / itemCount, i % 20 == 0));
         }
         store.seed(history);
-        controller.popover().listView()->viewport()->installEventFilter(&watcher);
     }
 
     static TestStoreFixture::Options keepingAYear()
@@ -49,28 +37,6 @@ struct Setup
         options.storedSettings = {{"retentionPeriod", 366}};
         return options;
     }
-
-    void processUntilPainted()
-    {
-        watcher.painted = false;
-        while (!watcher.painted) {
-            QApplication::processEvents();
-        }
-        QApplication::processEvents();
-    }
-
-    void close()
-    {
-        controller.closePopover();
-        QApplication::processEvents();
-    }
-
-    TestStoreFixture store;
-    DirectKeyGrabber grabber;
-    FakePasteSender pasteSender;
-    MenuBarController controller;
-    GlobalHotKeyManager hotKeys;
-    PaintWatcher watcher;
 };
 
 Setup* setup = nullptr;

@@ -16,11 +16,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 binary="$(realpath "${1:-$here/../../../build/release/src/app/wrenfold}")"
 
-python3 - "$binary" "${ITEMS:-200}" "$here/../../../tests/e2e" <<'PY'
-import hashlib, os, random, sqlite3, struct, sys, time, uuid, zlib
-binary, count, harness_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-sys.path.insert(0, harness_dir)
+python3 - "$binary" "${ITEMS:-200}" "$here/../../../tests/e2e" "$here/../.." <<'PY'
+import hashlib, random, sqlite3, struct, sys, time, uuid, zlib
+binary, count = sys.argv[1], int(sys.argv[2])
+sys.path[:0] = sys.argv[3:5]
 import harness
+from process_probe import mb, settle, status_kib
 
 def png(width, height, rows):
     def chunk(kind, data):
@@ -55,28 +56,6 @@ def fill(db_path, pictures):
                        "thumbnail, digest) VALUES (?, 'image/png', 1920, 1080, ?, ?, ?)",
                        (item_id, data, thumbnail, hashlib.sha256(data).digest()))
 
-def rss(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-def settle(pid, quiet=1.0, limit=30):
-    # Idle once a whole second passes with less than 10 ms of CPU.
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        before = cpu_seconds(pid)
-        time.sleep(quiet)
-        if cpu_seconds(pid) - before < 0.01:
-            return
-    raise harness.HarnessError("wrenfold never became idle")
-
 def measure(pictures):
     with harness.Session(binary) as s:
         s.write_settings({"retentionPeriod": 366})
@@ -84,22 +63,19 @@ def measure(pictures):
         fill(s.db_path, pictures)
         app = s.start_app()
         settle(app.pid)
-        idle = rss(app.pid)
+        idle = status_kib(app.pid)
         s.key("alt+shift+v")
         s.wait_for_window("^Clipboard History$", timeout=10)
         settle(app.pid)
-        popup = rss(app.pid)
+        popup = status_kib(app.pid)
         s.key("Escape")
         s.run([binary, "--show"], check_status=True)
         s.wait_for_window("^Wrenfold$", timeout=10)
         settle(app.pid)
-        shown = rss(app.pid)
+        shown = status_kib(app.pid)
         harness.check(app.alive(), "wrenfold ended during the measurement")
         app.terminate()
         return idle, popup, shown
-
-def mb(kib):
-    return f"{kib / 1024:.1f} MB"
 
 text = measure(False)
 pictures = measure(True)
