@@ -111,6 +111,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     }
     ClipboardStore::setShared(m_store.get());
     m_store->setThumbnailMaker(&ClipboardImageDecoder::thumbnailOf);
+    m_store->makeMissingThumbnails();
 
     m_quitConfirmation = std::make_unique<QuitConfirmation>(*m_store);
     m_quitShortcut = std::make_unique<QuitShortcut>(

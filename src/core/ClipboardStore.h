@@ -140,6 +140,9 @@ public:
         m_makeThumbnail = make;
         m_writer->setThumbnailMaker(make);
     }
+    // Makes, on the worker, the thumbnails the stored pictures lack: one
+    // captured just before the last quit may have had none yet.
+    void makeMissingThumbnails();
 
     // The long operations, run off this thread (BulkJobRunner) with the
     // results of their direct forms. Copies captured meanwhile are held and

@@ -112,6 +112,16 @@ bool setThumbnail(SQLiteDatabase& database, const QUuid& id, const QByteArray& t
     return database.changes() > 0;
 }
 
+QList<QUuid> withoutThumbnail(SQLiteDatabase& database)
+{
+    QList<QUuid> ids;
+    for (const SQLiteRow& row : database.executeQuery(
+             QStringLiteral("SELECT item_id FROM clipboard_images WHERE length(thumbnail) = 0"))) {
+        ids.append(QUuid(row.text(QStringLiteral("item_id")).value_or(QString())));
+    }
+    return ids;
+}
+
 std::optional<ClipboardImage> load(SQLiteDatabase& database, const QUuid& id)
 {
     const QList<SQLiteRow> rows = database.executeQuery(

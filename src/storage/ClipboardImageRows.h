@@ -42,6 +42,8 @@ void insert(SQLiteDatabase& database, const ClipboardItem& item);
 // Writes the thumbnail of the item's picture, made after the picture was
 // written; false when the item has no picture (deleted meanwhile).
 bool setThumbnail(SQLiteDatabase& database, const QUuid& id, const QByteArray& thumbnail);
+// The items whose picture has no thumbnail.
+QList<QUuid> withoutThumbnail(SQLiteDatabase& database);
 // The whole picture of the item; nothing for a text item or no item.
 std::optional<ClipboardImage> load(SQLiteDatabase& database, const QUuid& id);
 

@@ -247,6 +247,11 @@ bool SQLiteClipboardStorageEngine::setImageThumbnail(const QUuid& id, const QByt
     return ClipboardImageRows::setThumbnail(m_db, id, thumbnail);
 }
 
+QList<QUuid> SQLiteClipboardStorageEngine::imagesWithoutThumbnail()
+{
+    return ClipboardImageRows::withoutThumbnail(m_db);
+}
+
 void SQLiteClipboardStorageEngine::clearItemsForToday()
 {
     const std::optional<DayRange> range = dayRange(now());

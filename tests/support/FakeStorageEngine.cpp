@@ -206,6 +206,17 @@ bool FakeStorageEngine::setImageThumbnail(const QUuid& id, const QByteArray& thu
     return false;
 }
 
+QList<QUuid> FakeStorageEngine::imagesWithoutThumbnail()
+{
+    QList<QUuid> ids;
+    for (const ClipboardItem& row : std::as_const(m_rows)) {
+        if (row.isImage() && row.image.thumbnail.isEmpty()) {
+            ids.append(row.id);
+        }
+    }
+    return ids;
+}
+
 void FakeStorageEngine::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)
 {
     enter(Operation::updateSensitivity);
