@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format lld
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libssl-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev
   libwayland-dev libwayland-bin qt6-wayland
   libbenchmark-dev

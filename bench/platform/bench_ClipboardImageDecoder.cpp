@@ -8,50 +8,73 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-// What a copied picture costs the clipboard reader's thread between the last
-// byte read and the picture handed over: its size read and its thumbnail
-// made. A 4K screenshot as PNG, which is decoded whole, beside the same
-// picture as JPEG, which the reader decodes at an eighth of its size.
+// What a copied picture costs between the last byte read and the picture
+// handed over: its header read on the clipboard reader's thread; and then
+// what its thumbnail costs the store's thumbnail thread. A 4K screenshot as
+// PNG, which is decoded whole for its thumbnail, beside the same picture as
+// JPEG, which is decoded at an eighth of its size.
 
 namespace {
 
-QByteArray screenshotJpeg()
+const QByteArray& screenshotPng()
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImage::fromData(noisyScreenshotPng(), "PNG").save(&buffer, "JPG", 90);
-    return bytes;
+    static const QByteArray png = noisyScreenshotPng();
+    return png;
 }
 
-void decodeEach(benchmark::State& state, const QByteArray& type, const QByteArray& bytes)
+const QByteArray& screenshotJpeg()
+{
+    static const QByteArray jpeg = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage::fromData(screenshotPng(), "PNG").save(&buffer, "JPG", 90);
+        return bytes;
+    }();
+    return jpeg;
+}
+
+void BM_DescribeScreenshotPng(benchmark::State& state)
 {
     std::optional<ClipboardImage> image;
     for (auto _ : state) {
-        image = ClipboardImageDecoder::decode(type, bytes);
+        image = ClipboardImageDecoder::describe("image/png", screenshotPng());
         benchmark::DoNotOptimize(image);
     }
     if (!image || image->width != 3840 || image->height != 2160) {
+        state.SkipWithError("the picture's size was not read");
+        return;
+    }
+    state.counters["megabytes"] = double(screenshotPng().size()) / 1e6;
+}
+BENCHMARK(BM_DescribeScreenshotPng)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void makeThumbnails(benchmark::State& state, const QByteArray& type, const QByteArray& bytes)
+{
+    const std::optional<ClipboardImage> image = ClipboardImageDecoder::describe(type, bytes);
+    QByteArray thumbnail;
+    for (auto _ : state) {
+        thumbnail = ClipboardImageDecoder::thumbnailOf(*image);
+        benchmark::DoNotOptimize(thumbnail);
+    }
+    if (thumbnail.isEmpty()) {
         state.SkipWithError("the picture was not decoded");
         return;
     }
-    state.counters["megabytes"] = double(bytes.size()) / 1e6;
-    state.counters["thumbnail_bytes"] = double(image->thumbnail.size());
+    state.counters["thumbnail_bytes"] = double(thumbnail.size());
 }
 
-void BM_DecodeScreenshotPng(benchmark::State& state)
+void BM_ThumbnailOfScreenshotPng(benchmark::State& state)
 {
-    static const QByteArray png = noisyScreenshotPng();
-    decodeEach(state, "image/png", png);
+    makeThumbnails(state, "image/png", screenshotPng());
 }
-BENCHMARK(BM_DecodeScreenshotPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ThumbnailOfScreenshotPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_DecodeScreenshotJpeg(benchmark::State& state)
+void BM_ThumbnailOfScreenshotJpeg(benchmark::State& state)
 {
-    static const QByteArray jpeg = screenshotJpeg();
-    decodeEach(state, "image/jpeg", jpeg);
+    makeThumbnails(state, "image/jpeg", screenshotJpeg());
 }
-BENCHMARK(BM_DecodeScreenshotJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ThumbnailOfScreenshotJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ConvertScreenshotJpegToPng(benchmark::State& state)
 {

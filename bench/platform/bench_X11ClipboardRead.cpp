@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "../core/StoreBenchDoubles.h"
 #include "NoisyScreenshot.h"
 #include "PrivateXServer.h"
 #include "RunBenchmarks.h"
+#include "core/ClipboardStore.h"
+#include "platform/ClipboardImageDecoder.h"
 #include "platform/QtPasteboard.h"
+#include "settings/AppSettings.h"
+#include "storage/SQLiteClipboardStorageEngine.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -18,10 +25,11 @@
 // from the moment the owner has the text (xclip, as scripts copy, sending it
 // in pieces by the INCR protocol) until the pasteboard has it ready for the
 // store, beside `xclip -o` reading the same transfer on the same machine; and
-// the same for a 4K screenshot copied as PNG, whose time includes decoding it
-// and making its thumbnail on the reader's thread, with the longest the
-// user-interface thread's event loop went unserved meanwhile. Runs on an Xvfb
-// of its own.
+// the same for a 4K screenshot copied as PNG, whose time includes reading its
+// size from its header on the reader's thread, with the longest the
+// user-interface thread's event loop went unserved meanwhile; and that
+// screenshot from xclip owning it to stored and listed by the store, then to
+// its thumbnail listed, as the program does it. Runs on an Xvfb of its own.
 
 namespace {
 
@@ -151,7 +159,7 @@ void BM_ReadScreenshotPng(benchmark::State& state)
         state.SetIterationTime(waitForChange(pasteboard, before));
         longestStallMs = std::max(longestStallMs, stalls.longestMs());
         const std::optional<ClipboardImage> image = pasteboard.image();
-        exact = exact && image && image->data == png && !image->thumbnail.isEmpty();
+        exact = exact && image && image->data == png && image->width == 3840;
     }
     if (!exact) {
         state.SkipWithError("the picture read is not the one copied");
@@ -160,6 +168,99 @@ void BM_ReadScreenshotPng(benchmark::State& state)
     state.counters["longest_stall_ms"] = double(longestStallMs);
 }
 BENCHMARK(BM_ReadScreenshotPng)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The store as the program opens it, on a database of its own, recording
+// every copy (the same picture each time) and drawing thumbnails with the
+// program's decoder.
+struct RecordingStore
+{
+    QTemporaryDir folder;
+    NoLoginItem loginItem;
+    std::unique_ptr<AppSettings> settings;
+    QtPasteboard pasteboard{QGuiApplication::clipboard()};
+    std::unique_ptr<ClipboardStore> store;
+
+    RecordingStore()
+    {
+        auto stored = std::make_unique<QSettings>(folder.filePath(QStringLiteral("Wrenfold.conf")),
+                                                  QSettings::IniFormat);
+        stored->setValue(QStringLiteral("captureMode"), QStringLiteral("recordEveryCopy"));
+        settings =
+            std::make_unique<AppSettings>(std::move(stored), loginItem, [] { return false; });
+        store = std::make_unique<ClipboardStore>(
+            *settings, pasteboard, SystemClock::instance(),
+            ClipboardStorePaths::inDataFolder(folder.path()),
+            [](const QString& path, const std::optional<QString>& legacy) {
+                return std::make_unique<SQLiteClipboardStorageEngine>(path, legacy,
+                                                                      SystemClock::instance());
+            });
+        store->setThumbnailMaker(&ClipboardImageDecoder::thumbnailOf);
+        store->startMonitoring();
+    }
+};
+
+void BM_CopyScreenshotToStored(benchmark::State& state)
+{
+    const QByteArray png = noisyScreenshotPng();
+    RecordingStore recording;
+    ClipboardStore& store = *recording.store;
+    double storedMs = 0;
+    double thumbnailMs = 0;
+    qint64 longestStallMs = 0;
+    for (auto _ : state) {
+        const QSet<QUuid> before = [&] {
+            QSet<QUuid> ids;
+            for (const ClipboardItem& item : store.items()) {
+                ids.insert(item.id);
+            }
+            return ids;
+        }();
+        const auto newest = [&]() -> const ClipboardItem* {
+            if (store.items().isEmpty() || before.contains(store.items().first().id)) {
+                return nullptr;
+            }
+            return &store.items().first();
+        };
+        // The last copy's owner has just gone, and the store looked then. A
+        // copy made within the poll interval of the last look waits for its
+        // end (a burst is read once per interval); a screenshot comes after
+        // a quiet moment, and so does this one.
+        QEventLoop quiet;
+        QTimer::singleShot(ClipboardStore::pollIntervalMs * 3 / 2, &quiet, &QEventLoop::quit);
+        quiet.exec();
+        XclipOwner owner(png, QStringLiteral("image/png"));
+        const StallWatch stalls;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QEventLoop loop;
+        storedMs = 0;
+        const QMetaObject::Connection followed =
+            QObject::connect(&store, &ClipboardStore::itemsChanged, &loop, [&] {
+                const ClipboardItem* item = newest();
+                if (item == nullptr || !item->isImage()) {
+                    return;
+                }
+                if (storedMs == 0) {
+                    storedMs = double(elapsed.nsecsElapsed()) / 1e6;
+                }
+                if (!item->image.thumbnail.isEmpty()) {
+                    thumbnailMs = double(elapsed.nsecsElapsed()) / 1e6;
+                    loop.quit();
+                }
+            });
+        QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(followed);
+        state.SetIterationTime(storedMs / 1e3);
+        longestStallMs = std::max(longestStallMs, stalls.longestMs());
+    }
+    if (storedMs == 0 || thumbnailMs == 0) {
+        state.SkipWithError("the picture was not stored with its thumbnail");
+    }
+    state.counters["thumbnail_listed_ms"] = thumbnailMs;
+    state.counters["longest_stall_ms"] = double(longestStallMs);
+}
+BENCHMARK(BM_CopyScreenshotToStored)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -110,11 +110,8 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
         return 1;
     }
     ClipboardStore::setShared(m_store.get());
-    m_store->setThumbnailMaker([](const ClipboardImage& image) {
-        const std::optional<ClipboardImage> decoded =
-            ClipboardImageDecoder::decode(image.mimeType.toLatin1(), image.data);
-        return decoded ? decoded->thumbnail : QByteArray();
-    });
+    m_store->setThumbnailMaker(&ClipboardImageDecoder::thumbnailOf);
+    m_store->makeMissingThumbnails();
 
     m_quitConfirmation = std::make_unique<QuitConfirmation>(*m_store);
     m_quitShortcut = std::make_unique<QuitShortcut>(

@@ -49,6 +49,12 @@ CaptureWriter::CaptureWriter(ClipboardStorageEngine& engine, BulkJobRunner& runn
     : QObject(parent), m_engine(engine), m_runner(runner), m_settings(settings),
       m_unsavedFile(supportFolder)
 {
+    connect(&m_thumbnails, &ThumbnailWorker::made, this, &CaptureWriter::addThumbnail);
+}
+
+void CaptureWriter::setThumbnailMaker(ThumbnailWorker::Maker make)
+{
+    m_thumbnails.setMaker(std::move(make));
 }
 
 bool CaptureWriter::keep(const ClipboardItem& item)
@@ -72,6 +78,7 @@ bool CaptureWriter::keep(const ClipboardItem& item)
         Q_EMIT historyChanged(HistoryChange::none());
         return true;
     }
+    m_thumbnails.request(item);
     Q_EMIT historyChanged(RetentionPurge::run(m_engine, retentionDays(), {item.shownPart()}));
     return true;
 }
@@ -114,6 +121,9 @@ void CaptureWriter::flushWaiting()
     }
     if (!written.isEmpty()) {
         noteWritten(written);
+        for (const ClipboardItem& item : std::as_const(written)) {
+            m_thumbnails.request(item);
+        }
         Q_EMIT historyChanged(RetentionPurge::run(m_engine, retentionDays(), shownParts(written)));
     }
 }
@@ -187,7 +197,11 @@ void CaptureWriter::backgroundWriteFinished(const QList<QUuid>& ids, const BulkO
         written.append(item);
         return true;
     });
-    noteWritten(written.first(std::max<qsizetype>(0, written.size() - outcome.unsaved.size())));
+    written.resize(std::max<qsizetype>(0, written.size() - outcome.unsaved.size()));
+    noteWritten(written);
+    for (const ClipboardItem& item : std::as_const(written)) {
+        m_thumbnails.request(item);
+    }
     // The long texts are freed now, on this thread; their memory is given back
     // off it.
     written.clear();
@@ -255,6 +269,7 @@ void CaptureWriter::finish()
     }
     m_finished = true;
     m_runner.stop();
+    m_thumbnails.stop();
     // Whether the worker wrote these before it stopped is not known; writing
     // an item again by its id replaces it with itself.
     m_waiting.putFirst(std::exchange(m_writing, {}));
@@ -280,6 +295,30 @@ void CaptureWriter::finish()
     StoreLines::write(QStringLiteral("[Wrenfold] Kept %1 that could not be saved (%2) in %3, to "
                                      "be recorded at the next start")
                           .arg(what, *refusal, m_unsavedFile.path()));
+}
+
+void CaptureWriter::addThumbnail(const QUuid& id, const QByteArray& thumbnail)
+{
+    if (m_finished) {
+        return;
+    }
+    // On the worker, after what it writes now: SQLite writes a row whole, so
+    // adding the thumbnail rewrites the picture's bytes too. A failure leaves
+    // the placeholder in its rows, as for a picture that cannot be decoded.
+    m_runner.run(
+        [id, thumbnail](ClipboardStorageEngine& engine) {
+            BulkOutcome outcome;
+            if (engine.setImageThumbnail(id, thumbnail)) {
+                outcome.changedHistory = true;
+                outcome.change = HistoryChange::thumbnailing(id, thumbnail);
+            }
+            return outcome;
+        },
+        [this](const BulkOutcome& outcome) {
+            if (outcome.changedHistory) {
+                Q_EMIT historyChanged(outcome.change);
+            }
+        });
 }
 
 void CaptureWriter::scheduleRetry()

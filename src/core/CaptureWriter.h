@@ -4,8 +4,10 @@
 #include "core/ClipboardItem.h"
 #include "core/HistoryChange.h"
 #include "core/PendingWriteQueue.h"
+#include "core/ThumbnailWorker.h"
 #include "core/UnsavedCopiesFile.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -26,8 +28,10 @@ class ClipboardStorageEngine;
 // waits in capture order and with its own time and is written after them,
 // on the worker when a long text is among them. Writes the database refuses
 // wait too and are tried again every second. At quit what still cannot be
-// written is kept in a file and recorded at the next start. Lives on the
-// user-interface thread.
+// written is kept in a file and recorded at the next start. A picture is
+// written without its thumbnail, which is made once the picture is stored, on
+// a thread of its own, then added to its row. Lives on the user-interface
+// thread.
 class CaptureWriter : public QObject
 {
     Q_OBJECT
@@ -45,6 +49,8 @@ public:
     CaptureWriter(ClipboardStorageEngine& engine, BulkJobRunner& runner, AppSettings& settings,
                   const QString& supportFolder, QObject* parent = nullptr);
 
+    // Pictures captured without a thumbnail get theirs from `make`.
+    void setThumbnailMaker(ThumbnailWorker::Maker make);
     // Writes `item` or keeps it waiting; false, with a line that says why,
     // when it can be neither.
     bool keep(const ClipboardItem& item);
@@ -62,7 +68,8 @@ public:
     qsizetype waitingCount() const { return m_waiting.size(); }
 
 Q_SIGNALS:
-    // Something was written, or a write failed and nothing changed.
+    // Something was written, a picture got its thumbnail, or a write failed
+    // and nothing changed.
     void historyChanged(const HistoryChange& change);
     void savingProblemChanged();
 
@@ -73,6 +80,7 @@ private:
     void writeInBackground(const QList<ClipboardItem>& items);
     void backgroundWriteFinished(const QList<QUuid>& ids, const BulkOutcome& outcome);
     void noteWritten(const QList<ClipboardItem>& items);
+    void addThumbnail(const QUuid& id, const QByteArray& thumbnail);
     void scheduleRetry();
     void retry();
     void setSavingProblem(const std::optional<QString>& problem);
@@ -88,6 +96,7 @@ private:
     // Copies from the last run's file not written yet, and how many it held.
     QSet<QUuid> m_fromLastRun;
     qsizetype m_fromLastRunCount = 0;
+    ThumbnailWorker m_thumbnails;
     bool m_retryScheduled = false;
     bool m_flushAfterJobs = false;
     bool m_finished = false;

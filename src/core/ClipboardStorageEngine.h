@@ -63,6 +63,11 @@ public:
     }
     virtual void deleteItems(const QSet<QUuid>& ids) = 0;
     virtual void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) = 0;
+    // Gives the stored picture of the item its thumbnail, made after it was
+    // written; false when there is no such picture (deleted meanwhile).
+    virtual bool setImageThumbnail(const QUuid& id, const QByteArray& thumbnail) = 0;
+    // The items whose picture has no thumbnail.
+    virtual QList<QUuid> imagesWithoutThumbnail() = 0;
     virtual void clearItemsForToday() = 0;
     virtual void deleteAllItems() = 0;
     // One transaction: everything replaced, or nothing changed.

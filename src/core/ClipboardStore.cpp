@@ -395,6 +395,31 @@ void ClipboardStore::replaceAllItemsInBackground(
         std::move(finished));
 }
 
+void ClipboardStore::makeMissingThumbnails()
+{
+    if (!m_makeThumbnail) {
+        return;
+    }
+    m_bulkJobs->run(
+        [make = m_makeThumbnail](ClipboardStorageEngine& engine) {
+            BulkOutcome outcome{false, std::nullopt, HistoryChange::none()};
+            for (const QUuid& id : engine.imagesWithoutThumbnail()) {
+                const std::optional<ClipboardImage> image = engine.loadImage(id);
+                const QByteArray thumbnail = image ? make(*image) : QByteArray();
+                if (!thumbnail.isEmpty() && engine.setImageThumbnail(id, thumbnail)) {
+                    outcome.changedHistory = true;
+                    outcome.change.thumbnails.insert(id, thumbnail);
+                }
+            }
+            return outcome;
+        },
+        [this](const BulkOutcome& outcome) {
+            if (outcome.changedHistory) {
+                refreshItems(outcome.change);
+            }
+        });
+}
+
 void ClipboardStore::exportAllItemsInBackground(std::function<void(const ItemSource&)> write,
                                                 BulkFinished finished)
 {

@@ -133,11 +133,19 @@ public:
 
     // Draws the thumbnail of a picture from its bytes (ClipboardImage), which
     // this layer cannot decode; an empty result leaves the picture without one.
-    // Called on the worker thread.
-    using ThumbnailMaker = std::function<QByteArray(const ClipboardImage& image)>;
-    // Imported pictures get their thumbnails from `make`; without one they
-    // have none.
-    void setThumbnailMaker(ThumbnailMaker make) { m_makeThumbnail = std::move(make); }
+    // Called off this thread.
+    using ThumbnailMaker = ThumbnailWorker::Maker;
+    // Captured and imported pictures get their thumbnails from `make`; without
+    // one they have none. A captured picture is stored first and gets its
+    // thumbnail once made, announced as a change of its own.
+    void setThumbnailMaker(const ThumbnailMaker& make)
+    {
+        m_makeThumbnail = make;
+        m_writer->setThumbnailMaker(make);
+    }
+    // Makes, on the worker, the thumbnails the stored pictures lack: one
+    // captured just before the last quit may have had none yet.
+    void makeMissingThumbnails();
 
     // The long operations, run off this thread (BulkJobRunner) with the
     // results of their direct forms. Copies captured meanwhile are held and

@@ -26,11 +26,18 @@ struct HistoryChange
     // Something else changed as well, or the store cannot tell what did: the
     // history must be read again.
     bool needsFullReload = true;
+    // Ids whose picture got its thumbnail, made after the picture was stored,
+    // with that thumbnail.
+    QHash<QUuid, QByteArray> thumbnails{};
 
     // A change that changed nothing: a write that failed.
     static HistoryChange none() { return {{}, {}, {}, false}; }
     static HistoryChange adding(const ClipboardItem& item) { return {{item}, {}, {}, false}; }
     static HistoryChange removing(const Removed& removed) { return {{}, removed, {}, false}; }
+    static HistoryChange thumbnailing(const QUuid& id, const QByteArray& thumbnail)
+    {
+        return {{}, {}, {}, false, {{id, thumbnail}}};
+    }
     static HistoryChange marking(const QSet<QUuid>& ids, bool isSensitive)
     {
         HistoryChange change{{}, {}, {}, false};
@@ -58,16 +65,21 @@ struct HistoryChange
             .startOfDay();
     }
 
-    // Gives the items of `items` named in `sensitivity` their new value.
-    void applySensitivityTo(QList<ClipboardItem>& items) const
+    // Gives the items of `items` named in `sensitivity` their new value, and
+    // those named in `thumbnails` their thumbnail: what changes in items a
+    // view already holds.
+    void applyTo(QList<ClipboardItem>& items) const
     {
-        if (sensitivity.isEmpty()) {
+        if (sensitivity.isEmpty() && thumbnails.isEmpty()) {
             return;
         }
         for (ClipboardItem& item : items) {
             if (const auto changed = sensitivity.constFind(item.id);
                 changed != sensitivity.cend()) {
                 item.isSensitive = *changed;
+            }
+            if (const auto made = thumbnails.constFind(item.id); made != thumbnails.cend()) {
+                item.image.thumbnail = *made;
             }
         }
     }

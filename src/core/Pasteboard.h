@@ -24,7 +24,8 @@ public:
 
     // The picture on the clipboard when it offers no text type but an image
     // (PNG first, else another image type the GUI library reads), with its
-    // type, size, bytes and thumbnail; its digest is left empty. Nothing when
+    // type, size (from its header) and bytes; the thumbnail, made from the
+    // whole picture, is left to the store, and so is the digest. Nothing when
     // text is offered, for content a password manager marked secret, and on a
     // clipboard that cannot read images. Ready at the same moment as text().
     virtual std::optional<ClipboardImage> image() const { return std::nullopt; }

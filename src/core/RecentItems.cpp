@@ -33,7 +33,7 @@ void RecentItems::apply(const HistoryChange& change)
         m_items.removeIf(
             [&](const ClipboardItem& item) { return change.removed.contains(item.id); });
     }
-    change.applySensitivityTo(m_items);
+    change.applyTo(m_items);
     for (const ClipboardItem& added : change.added) {
         add(added);
     }

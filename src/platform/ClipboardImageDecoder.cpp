@@ -41,6 +41,23 @@ struct BufferReader
     QImageReader reader;
 };
 
+QSize thumbnailSizeOf(QSize size)
+{
+    const QSize edge(ClipboardImage::thumbnailEdge, ClipboardImage::thumbnailEdge);
+    const QSize fitted =
+        size.boundedTo(edge) == size ? size : size.scaled(edge, Qt::KeepAspectRatio);
+    return fitted.expandedTo(QSize(1, 1));
+}
+
+QImage scaledToThumbnail(const QImage& image)
+{
+    if (image.isNull()) {
+        return {};
+    }
+    return image.scaled(thumbnailSizeOf(image.size()), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
 } // namespace
 
 const QByteArray& ClipboardImageDecoder::pngMimeType()
@@ -85,23 +102,19 @@ QByteArray ClipboardImageDecoder::preferredMimeType(const QList<QByteArray>& off
     return {};
 }
 
-std::optional<ClipboardImage> ClipboardImageDecoder::decode(const QByteArray& mimeType,
-                                                            const QByteArray& bytes)
+std::optional<ClipboardImage> ClipboardImageDecoder::describe(const QByteArray& mimeType,
+                                                              const QByteArray& bytes)
 {
     BufferReader source(bytes);
     QImageReader& reader = source.reader;
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maximumPixels) {
-        return std::nullopt;
+    QSize size = reader.size();
+    QByteArray thumbnail;
+    if (!size.isValid() && reader.canRead()) {
+        const QImage whole = reader.read();
+        size = whole.size();
+        thumbnail = encodePng(scaledToThumbnail(whole));
     }
-    // Asked of the reader rather than scaled afterwards: a JPEG is then
-    // decoded at a fraction of its size, never whole.
-    const QSize edge(ClipboardImage::thumbnailEdge, ClipboardImage::thumbnailEdge);
-    const QSize thumbnailSize =
-        size.boundedTo(edge) == size ? size : size.scaled(edge, Qt::KeepAspectRatio);
-    reader.setScaledSize(thumbnailSize.expandedTo(QSize(1, 1)));
-    const QImage thumbnail = reader.read();
-    if (thumbnail.isNull()) {
+    if (!size.isValid() || size.isEmpty() || qint64(size.width()) * size.height() > maximumPixels) {
         return std::nullopt;
     }
     ClipboardImage image;
@@ -110,8 +123,26 @@ std::optional<ClipboardImage> ClipboardImageDecoder::decode(const QByteArray& mi
     image.width = turned ? size.height() : size.width();
     image.height = turned ? size.width() : size.height();
     image.data = bytes;
-    image.thumbnail = encodePng(thumbnail);
+    image.thumbnail = thumbnail;
     return image;
+}
+
+QByteArray ClipboardImageDecoder::thumbnailOf(const ClipboardImage& image)
+{
+    BufferReader source(image.data);
+    QImageReader& reader = source.reader;
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        return encodePng(scaledToThumbnail(reader.read()));
+    }
+    if (size.isEmpty() || qint64(size.width()) * size.height() > maximumPixels) {
+        return {};
+    }
+    // Asked of the reader rather than scaled afterwards: a JPEG is then
+    // decoded at a fraction of its size, never whole.
+    reader.setScaledSize(thumbnailSizeOf(size));
+    const QImage thumbnail = reader.read();
+    return thumbnail.isNull() ? QByteArray() : encodePng(thumbnail);
 }
 
 QByteArray ClipboardImageDecoder::toPng(const ClipboardImage& image)

@@ -8,10 +8,11 @@
 #include <optional>
 
 // Turns the bytes of a copied picture into the ClipboardImage the store
-// keeps: its size and a small PNG thumbnail. Decoding a large picture takes a
-// good part of a second, so the clipboard readers call this on their own
-// threads, never on the user-interface thread; it touches no shared state and
-// may run on any thread.
+// keeps: its size, read from the picture's header, and a small PNG thumbnail,
+// which needs the picture decoded. Decoding a large PNG takes a good part of a
+// second, so the thumbnail is made apart, after the picture is stored. Neither
+// touches shared state: both may run on any thread, never on the
+// user-interface thread for a large picture.
 class ClipboardImageDecoder
 {
 public:
@@ -21,11 +22,18 @@ public:
     // The best readable type among `offered`; empty when there is none.
     static QByteArray preferredMimeType(const QList<QByteArray>& offered);
 
-    // The picture `bytes` hold, taken as `mimeType`, with its thumbnail and
-    // without a digest; nothing when they cannot be decoded (broken, of an
-    // unknown type, or too large to decode at all).
-    static std::optional<ClipboardImage> decode(const QByteArray& mimeType,
-                                                const QByteArray& bytes);
+    // The picture `bytes` hold, taken as `mimeType`, with the size its header
+    // gives, without a digest and, mostly, without a thumbnail; nothing when
+    // they have no readable header (of an unknown type, not a picture) or
+    // claim too many pixels. A body broken after a sound header is not found
+    // here but by thumbnailOf(). Only a format whose header tells no size is
+    // decoded whole, and that picture comes with its thumbnail.
+    static std::optional<ClipboardImage> describe(const QByteArray& mimeType,
+                                                  const QByteArray& bytes);
+    // A PNG of the picture no larger than ClipboardImage::thumbnailEdge on
+    // either side, turned as its orientation tag says; empty when it cannot
+    // be decoded.
+    static QByteArray thumbnailOf(const ClipboardImage& image);
     // The picture encoded as PNG, for a clipboard that offers it besides its
     // original type; empty when it cannot be decoded.
     static QByteArray toPng(const ClipboardImage& image);

@@ -113,7 +113,7 @@ std::optional<ClipboardImage> QtPasteboard::recordableImage(const QMimeData* dat
     if (type.isEmpty()) {
         return std::nullopt;
     }
-    return ClipboardImageDecoder::decode(type, data->data(QString::fromLatin1(type)));
+    return ClipboardImageDecoder::describe(type, data->data(QString::fromLatin1(type)));
 }
 
 std::optional<QString> QtPasteboard::text() const

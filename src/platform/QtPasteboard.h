@@ -41,7 +41,7 @@ public:
     // Whether the data is plain text that may be recorded.
     static std::optional<QString> recordableText(const QMimeData* data);
     // Whether the data is a picture, and no text, that may be recorded;
-    // decoded on the calling thread.
+    // its header read on the calling thread.
     static std::optional<ClipboardImage> recordableImage(const QMimeData* data);
 
 private:

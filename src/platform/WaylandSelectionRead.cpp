@@ -119,7 +119,7 @@ void WaylandSelectionRead::imageRead(PipeReader::Outcome outcome, const QByteArr
         finish(std::nullopt);
         return;
     }
-    finish(std::nullopt, ClipboardImageDecoder::decode(m_imageType, data));
+    finish(std::nullopt, ClipboardImageDecoder::describe(m_imageType, data));
 }
 
 void WaylandSelectionRead::report(PipeReader::Outcome outcome) const

@@ -14,7 +14,7 @@
 // Reads what one clipboard offer holds, as the store wants it: first the
 // password manager's hint (when offered), then the text in the best of the
 // text types, or, when no text type is offered, the picture in the best image
-// type, decoded on the thread this object lives on. The offer stays owned by
+// type, its header read on the thread this object lives on. The offer stays owned by
 // the caller.
 class WaylandSelectionRead final : public QObject
 {

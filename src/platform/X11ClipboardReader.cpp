@@ -255,12 +255,12 @@ void X11ClipboardReader::readOnce(quint64 request)
 
 void X11ClipboardReader::finish(quint64 request, quint64 generation, X11ReadResult result)
 {
-    // Decoded here, with the transfer's window already handed back, so that
-    // the user-interface thread only takes the finished picture.
+    // Its header read here, with the transfer's window already handed back,
+    // so that the user-interface thread only takes the finished picture.
     ClipboardImage image;
     if (result.outcome == Outcome::image) {
         std::optional<ClipboardImage> decoded =
-            ClipboardImageDecoder::decode(result.imageType, result.imageBytes);
+            ClipboardImageDecoder::describe(result.imageType, result.imageBytes);
         if (decoded) {
             image = std::move(*decoded);
         } else {

@@ -27,7 +27,7 @@ public:
     enum class Outcome
     {
         text,
-        image,    // no text but a picture, decoded on the reader's thread
+        image,    // no text but a picture, its header read on the reader's thread
         nothing,  // nothing to record: files, an empty offer, an unreadable picture
         secret,   // marked by a password manager: never to be recorded
         timedOut, // the owner did not answer within the limits

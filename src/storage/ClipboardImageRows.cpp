@@ -104,6 +104,24 @@ void insert(SQLiteDatabase& database, const ClipboardItem& item)
         });
 }
 
+bool setThumbnail(SQLiteDatabase& database, const QUuid& id, const QByteArray& thumbnail)
+{
+    database.executeUpdate(
+        QStringLiteral("UPDATE clipboard_images SET thumbnail = ? WHERE item_id = ?"),
+        {SQLiteValue::blob(thumbnail), SQLiteValue::text(ClipboardItem::idText(id))});
+    return database.changes() > 0;
+}
+
+QList<QUuid> withoutThumbnail(SQLiteDatabase& database)
+{
+    QList<QUuid> ids;
+    for (const SQLiteRow& row : database.executeQuery(
+             QStringLiteral("SELECT item_id FROM clipboard_images WHERE length(thumbnail) = 0"))) {
+        ids.append(QUuid(row.text(QStringLiteral("item_id")).value_or(QString())));
+    }
+    return ids;
+}
+
 std::optional<ClipboardImage> load(SQLiteDatabase& database, const QUuid& id)
 {
     const QList<SQLiteRow> rows = database.executeQuery(

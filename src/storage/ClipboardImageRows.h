@@ -39,6 +39,11 @@ void readInto(const SQLiteRow& row, ClipboardItem& item);
 // digest made from its bytes when it has none; the item's row must be written
 // first, since writing it again deletes its picture.
 void insert(SQLiteDatabase& database, const ClipboardItem& item);
+// Writes the thumbnail of the item's picture, made after the picture was
+// written; false when the item has no picture (deleted meanwhile).
+bool setThumbnail(SQLiteDatabase& database, const QUuid& id, const QByteArray& thumbnail);
+// The items whose picture has no thumbnail.
+QList<QUuid> withoutThumbnail(SQLiteDatabase& database);
 // The whole picture of the item; nothing for a text item or no item.
 std::optional<ClipboardImage> load(SQLiteDatabase& database, const QUuid& id);
 

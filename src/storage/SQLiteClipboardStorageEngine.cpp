@@ -262,6 +262,16 @@ void SQLiteClipboardStorageEngine::updateSensitivity(const QSet<QUuid>& ids, boo
                        params);
 }
 
+bool SQLiteClipboardStorageEngine::setImageThumbnail(const QUuid& id, const QByteArray& thumbnail)
+{
+    return ClipboardImageRows::setThumbnail(m_db, id, thumbnail);
+}
+
+QList<QUuid> SQLiteClipboardStorageEngine::imagesWithoutThumbnail()
+{
+    return ClipboardImageRows::withoutThumbnail(m_db);
+}
+
 void SQLiteClipboardStorageEngine::clearItemsForToday()
 {
     const std::optional<DayRange> range = dayRange(now());

@@ -42,6 +42,8 @@ public:
     void visitAllItems(const std::function<void(const ClipboardItem&)>& visit) override;
     void deleteItems(const QSet<QUuid>& ids) override;
     void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) override;
+    bool setImageThumbnail(const QUuid& id, const QByteArray& thumbnail) override;
+    QList<QUuid> imagesWithoutThumbnail() override;
     void clearItemsForToday() override;
     void deleteAllItems() override;
     void replaceAllItems(const QList<ClipboardItem>& items) override;

@@ -5,7 +5,9 @@
 #include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <atomic>
 
 using namespace StoreTestSupport;
 using Operation = FakeStorageEngine::Operation;
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void copyBackOfAnUnreadablePictureLeavesTheClipboard();
     void importedPicturesGetThumbnails_data();
     void importedPicturesGetThumbnails();
+    void capturedPictureGetsItsThumbnailOnceStored_data();
+    void capturedPictureGetsItsThumbnailOnceStored();
 };
 
 namespace {
@@ -210,6 +214,66 @@ void TestImageCapture::importedPicturesGetThumbnails()
 
     QCOMPARE(fixture.store().items().first().image.thumbnail, thumbnail);
     QCOMPARE(fixture.store().items().last().image.thumbnail, QByteArrayLiteral("thumbnail"));
+}
+
+void TestImageCapture::capturedPictureGetsItsThumbnailOnceStored_data()
+{
+    QTest::addColumn<bool>("writeRefusedFirst");
+    QTest::addColumn<QByteArray>("made");
+    QTest::newRow("added to the stored picture") << false << QByteArrayLiteral("thumb");
+    QTest::newRow("added once the picture that waited is written")
+        << true << QByteArrayLiteral("thumb");
+    QTest::newRow("none for a picture that cannot be decoded") << false << QByteArray();
+}
+
+void TestImageCapture::capturedPictureGetsItsThumbnailOnceStored()
+{
+    QFETCH(bool, writeRefusedFirst);
+    QFETCH(QByteArray, made);
+
+    FakeStoreFixture fixture(at(start));
+    QSemaphore decoding;
+    std::atomic_bool decoded = false;
+    fixture.store().setThumbnailMaker([&](const ClipboardImage& image) {
+        decoding.acquire();
+        decoded = image.data == QByteArrayLiteral("png bytes");
+        return made;
+    });
+    QList<HistoryChange> announced;
+    connect(&fixture.store(), &ClipboardStore::itemsChanged, this,
+            [&] { announced.append(fixture.store().lastChange()); });
+    if (writeRefusedFirst) {
+        fixture.engine().failOn(Operation::insert);
+    }
+    ClipboardImage copied = picture(QByteArrayLiteral("png bytes"));
+    copied.thumbnail.clear();
+    fixture.pasteboard().copyImageFromOtherApp(copied);
+    fixture.store().pollClipboard();
+
+    if (!writeRefusedFirst) {
+        // Stored and listed while its thumbnail is still being made.
+        QCOMPARE(fixture.engine().rows().size(), 1);
+        QVERIFY(fixture.engine().rows().first().image.thumbnail.isEmpty());
+        QCOMPARE(fixture.store().items().size(), 1);
+        QVERIFY(fixture.store().items().first().image.thumbnail.isEmpty());
+    }
+    decoding.release();
+    if (writeRefusedFirst) {
+        fixture.engine().failNothing();
+        QTRY_COMPARE(fixture.engine().rows().size(), 1);
+    }
+    QTRY_VERIFY(decoded);
+    QTRY_COMPARE(fixture.store().items().first().image.thumbnail, made);
+    const ClipboardItem stored = fixture.engine().rows().first();
+    QCOMPARE(stored.image.thumbnail, made);
+    QCOMPARE(stored.image.data, QByteArrayLiteral("png bytes"));
+    if (!made.isEmpty()) {
+        // Followed as a change of its own, not by reading the history again.
+        const HistoryChange& change = announced.last();
+        QVERIFY(!change.needsFullReload);
+        QVERIFY(change.added.isEmpty());
+        QCOMPARE(change.thumbnails, (QHash<QUuid, QByteArray>{{stored.id, made}}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImageCapture)

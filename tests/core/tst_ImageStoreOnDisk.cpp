@@ -15,6 +15,7 @@ class TestImageStoreOnDisk : public QObject
 private Q_SLOTS:
     void pictureIsGivenBackByteForByte_data();
     void pictureIsGivenBackByteForByte();
+    void aPictureLeftWithoutThumbnailGetsItAtTheNextStart();
 };
 
 void TestImageStoreOnDisk::pictureIsGivenBackByteForByte_data()
@@ -55,6 +56,28 @@ void TestImageStoreOnDisk::pictureIsGivenBackByteForByte()
     QCOMPARE(given->digest, QCryptographicHash::hash(data, QCryptographicHash::Sha256));
     reopened.pollClipboard();
     QCOMPARE(reopened.totalItemCount(), 1);
+}
+
+void TestImageStoreOnDisk::aPictureLeftWithoutThumbnailGetsItAtTheNextStart()
+{
+    StoreFixtureBase::Options options;
+    options.now = StoreTestSupport::start;
+    TestStoreFixture fixture(options);
+    // Quit before its thumbnail was made: here, no maker at all.
+    fixture.pasteboard().copyImageFromOtherApp(
+        ClipboardImage{QStringLiteral("image/png"), 640, 480, QByteArrayLiteral("bytes"), {}, {}});
+    fixture.store().pollClipboard();
+    QTRY_VERIFY(!fixture.store().items().isEmpty() && !fixture.store().isBulkOperationRunning());
+    QVERIFY(fixture.store().items().first().image.thumbnail.isEmpty());
+
+    ClipboardStore& reopened = fixture.reopen();
+    reopened.setThumbnailMaker(
+        [](const ClipboardImage& image) { return "drawn from " + image.data; });
+    reopened.makeMissingThumbnails();
+    QTRY_COMPARE(reopened.items().first().image.thumbnail, QByteArrayLiteral("drawn from bytes"));
+    QVERIFY(!reopened.lastChange().needsFullReload);
+    QCOMPARE(fixture.reopen().items().first().image.thumbnail,
+             QByteArrayLiteral("drawn from bytes"));
 }
 
 QTEST_GUILESS_MAIN(TestImageStoreOnDisk)

@@ -67,16 +67,17 @@ class TestClipboardImageDecoder : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void decodesSizeAndThumbnail_data();
-    void decodesSizeAndThumbnail();
+    void readsSizeThenMakesThumbnail_data();
+    void readsSizeThenMakesThumbnail();
     void unreadableBytesGiveNoImage_data();
     void unreadableBytesGiveNoImage();
+    void brokenBodyGivesNoThumbnail();
     void offeredTypesArePreferredPngFirst();
     void pictureAtThePixelBoundIsRead();
     void convertsToPng();
 };
 
-void TestClipboardImageDecoder::decodesSizeAndThumbnail_data()
+void TestClipboardImageDecoder::readsSizeThenMakesThumbnail_data()
 {
     QTest::addColumn<QByteArray>("mimeType");
     QTest::addColumn<QByteArray>("bytes");
@@ -102,21 +103,24 @@ void TestClipboardImageDecoder::decodesSizeAndThumbnail_data()
                          << QSize(200, 200) << QSize(160, 160);
 }
 
-void TestClipboardImageDecoder::decodesSizeAndThumbnail()
+void TestClipboardImageDecoder::readsSizeThenMakesThumbnail()
 {
     QFETCH(QByteArray, mimeType);
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, size);
     QFETCH(QSize, thumbnailSize);
 
-    const std::optional<ClipboardImage> image = ClipboardImageDecoder::decode(mimeType, bytes);
+    const std::optional<ClipboardImage> image = ClipboardImageDecoder::describe(mimeType, bytes);
     QVERIFY(image);
     QCOMPARE(image->mimeType, QString::fromLatin1(mimeType));
     QCOMPARE(QSize(image->width, image->height), size);
     QCOMPARE(image->data, bytes);
     QVERIFY(image->digest.isEmpty());
-    QVERIFY(image->thumbnail.startsWith("\x89PNG"));
-    const QImage thumbnail = QImage::fromData(image->thumbnail, "PNG");
+    // The header told the size: nothing was decoded yet.
+    QVERIFY(image->thumbnail.isEmpty());
+    const QByteArray png = ClipboardImageDecoder::thumbnailOf(*image);
+    QVERIFY(png.startsWith("\x89PNG"));
+    const QImage thumbnail = QImage::fromData(png, "PNG");
     QCOMPARE(thumbnail.size(), thumbnailSize);
     // The left half of every picture is red, the right half white.
     QVERIFY(QColor(thumbnail.pixel(0, thumbnail.height() / 2)).red() > 215);
@@ -149,16 +153,28 @@ void TestClipboardImageDecoder::unreadableBytesGiveNoImage()
 {
     QFETCH(QByteArray, mimeType);
     QFETCH(QByteArray, bytes);
-    QCOMPARE(ClipboardImageDecoder::decode(mimeType, bytes), std::nullopt);
+    QCOMPARE(ClipboardImageDecoder::describe(mimeType, bytes), std::nullopt);
+}
+
+void TestClipboardImageDecoder::brokenBodyGivesNoThumbnail()
+{
+    // Its header is sound, so it is a picture of that size; its pixels are cut.
+    const QByteArray png = encoded(picture(400, 300), "PNG");
+    const std::optional<ClipboardImage> image =
+        ClipboardImageDecoder::describe("image/png", png.left(png.size() / 2));
+    QVERIFY(image);
+    QCOMPARE(QSize(image->width, image->height), QSize(400, 300));
+    QCOMPARE(ClipboardImageDecoder::thumbnailOf(*image), QByteArray());
 }
 
 void TestClipboardImageDecoder::pictureAtThePixelBoundIsRead()
 {
     const std::optional<ClipboardImage> image =
-        ClipboardImageDecoder::decode("image/jpeg", jpegClaiming(10000));
+        ClipboardImageDecoder::describe("image/jpeg", jpegClaiming(10000));
     QVERIFY(image);
     QCOMPARE(QSize(image->width, image->height), QSize(10000, 10000));
-    QCOMPARE(QImage::fromData(image->thumbnail, "PNG").size(), QSize(160, 160));
+    QCOMPARE(QImage::fromData(ClipboardImageDecoder::thumbnailOf(*image), "PNG").size(),
+             QSize(160, 160));
 }
 
 void TestClipboardImageDecoder::offeredTypesArePreferredPngFirst()
@@ -179,7 +195,7 @@ void TestClipboardImageDecoder::offeredTypesArePreferredPngFirst()
 void TestClipboardImageDecoder::convertsToPng()
 {
     const QByteArray jpeg = encoded(picture(48, 32), "JPG");
-    const std::optional<ClipboardImage> image = ClipboardImageDecoder::decode("image/jpeg", jpeg);
+    const std::optional<ClipboardImage> image = ClipboardImageDecoder::describe("image/jpeg", jpeg);
     QVERIFY(image);
     const QImage png = QImage::fromData(ClipboardImageDecoder::toPng(*image), "PNG");
     QCOMPARE(png.size(), QSize(48, 32));

@@ -229,7 +229,6 @@ void TestWaylandPasteboard::copyIsCountedWithWhatItHolds()
             std::find_if(copy.formats.cbegin(), copy.formats.cend(),
                          [&](const auto& format) { return format.second == expectedImage; });
         QCOMPARE(image->mimeType.toLatin1(), offered->first);
-        QVERIFY(!image->thumbnail.isEmpty());
     }
 }
 
@@ -351,7 +350,7 @@ void TestWaylandPasteboard::imageCopyBackOffersItsTypeAndPng()
     session.compositor().setSelection(text("theirs"));
     QTRY_COMPARE(pasteboard.changeCount(), 1);
 
-    const std::optional<ClipboardImage> image = ClipboardImageDecoder::decode(type, bytes);
+    const std::optional<ClipboardImage> image = ClipboardImageDecoder::describe(type, bytes);
     QVERIFY(image);
     pasteboard.clearAndWriteImage(*image);
     QCOMPARE(pasteboard.changeCount(), 2);

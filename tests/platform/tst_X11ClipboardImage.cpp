@@ -149,7 +149,6 @@ void TestX11ClipboardImage::pictureIsReadByteExact()
     QCOMPARE(QSize(image->width, image->height), size);
     QCOMPARE(image->data.size(), bytes.size());
     QVERIFY(image->data == bytes);
-    QVERIFY(!QImage::fromData(image->thumbnail, "PNG").isNull());
 }
 
 void TestX11ClipboardImage::severalFormatsOffered_data()

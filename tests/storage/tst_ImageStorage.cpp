@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StorageTestSupport.h"
-#include "core/ImageDigest.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,9 +46,10 @@ ClipboardItem imageItem(const QByteArray& bytes, double createdAt)
 {
     ClipboardItem item =
         ClipboardItem::create(QStringLiteral("Image 3840 \u00D7 2160 (PNG)"), createdAt);
-    item.image = ClipboardImage{
-        QStringLiteral("image/png"), 3840, 2160, bytes, QByteArrayLiteral("thumb\0nail"),
-        ImageDigest::of(bytes)};
+    item.image = ClipboardImage{QStringLiteral("image/png"), 3840, 2160, bytes,
+                                QByteArrayLiteral("thumb\0nail"),
+                                // SHA-256, which readers of the file may rely on.
+                                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
     return item;
 }
 

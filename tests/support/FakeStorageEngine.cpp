@@ -54,6 +54,8 @@ const char* operationName(FakeStorageEngine::Operation operation)
         return "deleteItems";
     case Operation::updateSensitivity:
         return "updateSensitivity";
+    case Operation::setImageThumbnail:
+        return "setImageThumbnail";
     case Operation::clearItemsForToday:
         return "clearItemsForToday";
     case Operation::deleteAllItems:
@@ -190,6 +192,29 @@ void FakeStorageEngine::deleteItems(const QSet<QUuid>& ids)
 {
     enter(Operation::deleteItems);
     removeRows([&](const ClipboardItem& row) { return ids.contains(row.id); });
+}
+
+bool FakeStorageEngine::setImageThumbnail(const QUuid& id, const QByteArray& thumbnail)
+{
+    enter(Operation::setImageThumbnail);
+    for (ClipboardItem& row : m_rows) {
+        if (row.id == id && row.isImage()) {
+            row.image.thumbnail = thumbnail;
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<QUuid> FakeStorageEngine::imagesWithoutThumbnail()
+{
+    QList<QUuid> ids;
+    for (const ClipboardItem& row : std::as_const(m_rows)) {
+        if (row.isImage() && row.image.thumbnail.isEmpty()) {
+            ids.append(row.id);
+        }
+    }
+    return ids;
 }
 
 void FakeStorageEngine::updateSensitivity(const QSet<QUuid>& ids, bool isSensitive)

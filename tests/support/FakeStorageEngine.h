@@ -28,6 +28,7 @@ public:
         loadAllItems,
         deleteItems,
         updateSensitivity,
+        setImageThumbnail,
         clearItemsForToday,
         deleteAllItems,
         replaceAllItems,
@@ -52,6 +53,8 @@ public:
     QList<ClipboardItem> loadAllItems() override;
     void deleteItems(const QSet<QUuid>& ids) override;
     void updateSensitivity(const QSet<QUuid>& ids, bool isSensitive) override;
+    bool setImageThumbnail(const QUuid& id, const QByteArray& thumbnail) override;
+    QList<QUuid> imagesWithoutThumbnail() override;
     void clearItemsForToday() override;
     void deleteAllItems() override;
     void replaceAllItems(const QList<ClipboardItem>& items) override;

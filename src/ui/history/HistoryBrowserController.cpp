@@ -303,10 +303,11 @@ void HistoryBrowserController::follow(const HistoryChange& change)
     if (!change.removed.isEmpty()) {
         removeItems(change.removed);
     }
-    // Masking changes no search result and no day, only the items shown.
-    change.applySensitivityTo(m_itemsForSelectedDay);
-    change.applySensitivityTo(m_restOfDay);
-    m_searchIndex.applySensitivity(change);
+    // Masking and a thumbnail made change no search result and no day, only
+    // the items shown.
+    change.applyTo(m_itemsForSelectedDay);
+    change.applyTo(m_restOfDay);
+    m_searchIndex.applyToItems(change);
     for (const ClipboardItem& item : change.added) {
         addItem(item);
     }

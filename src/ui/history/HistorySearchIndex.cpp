@@ -52,9 +52,9 @@ QList<QDateTime> HistorySearchIndex::remove(const QSet<QUuid>& ids, QSet<QUuid>&
     return changedDays;
 }
 
-void HistorySearchIndex::applySensitivity(const HistoryChange& change)
+void HistorySearchIndex::applyToItems(const HistoryChange& change)
 {
-    change.applySensitivityTo(m_items);
+    change.applyTo(m_items);
 }
 
 bool HistorySearchIndex::dayMatches(const QDateTime& day, const QString& normalizedQuery)

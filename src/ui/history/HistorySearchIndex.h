@@ -33,8 +33,9 @@ public:
     // items; ids in no day read so far are left in `notFound`.
     void add(const QDateTime& day, const ClipboardItem& item);
     QList<QDateTime> remove(const QSet<QUuid>& ids, QSet<QUuid>& notFound);
-    // Sensitivity is no part of a search: only the items kept change.
-    void applySensitivity(const HistoryChange& change);
+    // Sensitivity and thumbnails are no part of a search: only the items
+    // kept change.
+    void applyToItems(const HistoryChange& change);
     // Whether the day's label or one of its items matches.
     bool dayMatches(const QDateTime& day, const QString& normalizedQuery);
 

@@ -8,6 +8,7 @@
 #include "ui/history/PillButton.h"
 
 #include <QCryptographicHash>
+#include <QSemaphore>
 #include <QTest>
 
 namespace {
@@ -23,6 +24,20 @@ ClipboardItem storedPicture(QSize size, bool isSensitive = false)
     return item;
 }
 
+// How many pixels of `rect` on the widget are of the picture's red.
+int redPixels(QWidget* widget, const QRect& rect)
+{
+    const QImage shown = widget->grab(rect).toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor color = shown.pixelColor(x, y);
+            count += color.red() > 200 && color.green() < 60 && color.blue() < 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 // The history window over a store holding pictures: what the rows say, and
@@ -34,6 +49,7 @@ class TestHistoryPictures : public QObject
 private Q_SLOTS:
     void aPictureIsListedByItsCaptionAndShownAndCopiedWhole_data();
     void aPictureIsListedByItsCaptionAndShownAndCopiedWhole();
+    void aCopiedPictureShowsItsThumbnailOnceMade();
 };
 
 void TestHistoryPictures::aPictureIsListedByItsCaptionAndShownAndCopiedWhole_data()
@@ -80,6 +96,37 @@ void TestHistoryPictures::aPictureIsListedByItsCaptionAndShownAndCopiedWhole()
     QVERIFY(copied.has_value());
     QCOMPARE(copied->data, picture.image.data);
     QCOMPARE(copied->mimeType, QStringLiteral("image/png"));
+}
+
+void TestHistoryPictures::aCopiedPictureShowsItsThumbnailOnceMade()
+{
+    TestStoreFixture fixture(historyStoreOptions());
+    fixture.seed({itemAt(QStringLiteral("earlier that day"), localTime(3, 6, 12))});
+    QSemaphore decoding;
+    fixture.store().setThumbnailMaker([&](const ClipboardImage&) {
+        decoding.acquire();
+        return ImageItems::png(QSize(160, 120), Qt::red);
+    });
+    ScriptedPrompter prompter;
+    ManualScheduler scheduler;
+    const std::unique_ptr<ContentView> view = showBrowser(fixture, prompter, scheduler);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+
+    ClipboardImage copied = storedPicture(QSize(640, 480)).image;
+    copied.thumbnail.clear();
+    copied.digest.clear();
+    fixture.pasteboard().copyImageFromOtherApp(copied);
+    fixture.store().pollClipboard();
+    QTRY_COMPARE(view->itemListModel().rowCount(), 2);
+    const QModelIndex row = view->itemListModel().index(0);
+    QCOMPARE(row.data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Image 640 \u00d7 480 (PNG)"));
+    QWidget* viewport = view->itemList()->viewport();
+    // The placeholder stands in its place, without the picture.
+    QCOMPARE(redPixels(viewport, view->itemList()->visualRect(row)), 0);
+
+    decoding.release();
+    QTRY_VERIFY(redPixels(viewport, view->itemList()->visualRect(row)) > 1000);
 }
 
 QTEST_MAIN(TestHistoryPictures)
