@@ -28,6 +28,24 @@ QList<ClipboardItem> dayOfItems()
     return items;
 }
 
+// The browser shown over the long day, before the rest of it is read.
+struct LongDayShown
+{
+    LongDayShown()
+    {
+        store.seed(dayOfItems());
+        view = showBrowser(store, prompter, scheduler);
+    }
+
+    HistoryItemListView& list() { return *view->itemList(); }
+    ItemListModel& model() { return view->itemListModel(); }
+
+    TestStoreFixture store{historyStoreOptions()};
+    ScriptedPrompter prompter;
+    ManualScheduler scheduler;
+    std::unique_ptr<ContentView> view;
+};
+
 enum class Change
 {
     none,
@@ -150,13 +168,9 @@ void TestHistoryDayRead::theRestJoinsWhatWasReadAsOneReadWould()
 // keyboard is on and the scroll position stay.
 void TestHistoryDayRead::theRestArrivesWithoutMovingTheList()
 {
-    TestStoreFixture store(historyStoreOptions());
-    store.seed(dayOfItems());
-    ScriptedPrompter prompter;
-    ManualScheduler scheduler;
-    const std::unique_ptr<ContentView> view = showBrowser(store, prompter, scheduler);
-    HistoryItemListView& list = *view->itemList();
-    ItemListModel& model = view->itemListModel();
+    LongDayShown day;
+    HistoryItemListView& list = day.list();
+    ItemListModel& model = day.model();
     QVERIFY(model.canFetchMore({}));
     const QModelIndex row = model.index(40);
     list.selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
@@ -176,13 +190,9 @@ void TestHistoryDayRead::theRestArrivesWithoutMovingTheList()
 // End reads the rest at once, so it reaches the day's oldest item.
 void TestHistoryDayRead::endBeforeTheRestArrivesReachesTheLastRow()
 {
-    TestStoreFixture store(historyStoreOptions());
-    store.seed(dayOfItems());
-    ScriptedPrompter prompter;
-    ManualScheduler scheduler;
-    const std::unique_ptr<ContentView> view = showBrowser(store, prompter, scheduler);
-    HistoryItemListView& list = *view->itemList();
-    ItemListModel& model = view->itemListModel();
+    LongDayShown day;
+    HistoryItemListView& list = day.list();
+    ItemListModel& model = day.model();
     QVERIFY(model.canFetchMore({}));
     // Where the keyboard starts, as when the list takes the focus.
     list.selectionModel()->setCurrentIndex(model.index(0), QItemSelectionModel::NoUpdate);
