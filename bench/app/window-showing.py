@@ -237,18 +237,21 @@ def same_share(a, b):
 
 
 def show_once(s, display, window):
-    """Runs `wrenfold --show`; answers the window, the times (s) it was mapped at,
-    the pictures seen with their times, and the polling steps."""
+    """Runs `wrenfold --show`; answers the window, the command's start, when (s
+    after it) the command exited and the window was mapped, the pictures seen
+    with their times, and the polling steps."""
     started = time.monotonic()
     command = subprocess.Popen([binary, "--show"], env=s.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    mapped = None
+    mapped = exited = None
     frames, steps = [], []
     last = None
     quiet_since = None
     while True:
         now = time.monotonic()
         harness.check(now - started < 10, "the window was never shown")
+        if exited is None and command.poll() is not None:
+            exited = now
         if mapped is None:
             if window is None:
                 window = display.find_viewable(TITLE)
@@ -268,17 +271,20 @@ def show_once(s, display, window):
                 break
         time.sleep(0.001)
     harness.check(command.wait(timeout=5) == 0, "wrenfold --show failed")
-    return window, started, mapped, frames, steps
+    times = {"exited": (exited or time.monotonic()) - started, "mapped": mapped - started}
+    return window, started, times, frames, steps
 
 
 def timed(s, app, display, window):
-    window, started, mapped, frames, steps = show_once(s, display, window)
+    """Shows the window once; answers it, its times in ms and the median polling step."""
+    window, started, times, frames, steps = show_once(s, display, window)
     settle(app.pid)
     rested = display.pixels(window)
     drawn = next((seen for seen, picture in frames
                   if same_share(picture, rested) >= DRAWN_SHARE), None)
     harness.check(drawn is not None, "no picture of the window matched its rested one")
-    return window, (mapped - started) * 1000, (drawn - started) * 1000, statistics.median(steps)
+    times["drawn"] = drawn - started
+    return window, {name: value * 1000 for name, value in times.items()}, statistics.median(steps)
 
 
 def hide(s, app, display, window):
@@ -299,7 +305,7 @@ with harness.Session(binary) as s:
     seed(s.db_path)
     display = Display(s.display)
     load_before = os.getloadavg()
-    first_mapped, first_drawn, later_mapped, later_drawn, polls = [], [], [], [], []
+    first, later, polls = [], [], []
     try:
         for start in range(starts):
             app = s.start_app()
@@ -307,15 +313,13 @@ with harness.Session(binary) as s:
             if start == 0:
                 stored = s.sql("SELECT count(*) AS n FROM clipboard_items")[0]["n"]
                 harness.check(stored == ITEMS, f"{stored} items stored after the start")
-            window, mapped, drawn, step = timed(s, app, display, None)
-            first_mapped.append(mapped)
-            first_drawn.append(drawn)
+            window, times, step = timed(s, app, display, None)
+            first.append(times)
             polls.append(step)
             for _ in range(2):
                 hide(s, app, display, window)
-                window, mapped, drawn, step = timed(s, app, display, window)
-                later_mapped.append(mapped)
-                later_drawn.append(drawn)
+                window, times, step = timed(s, app, display, window)
+                later.append(times)
                 polls.append(step)
             harness.check(app.alive(), "wrenfold ended during the measurement")
             app.terminate()
@@ -329,7 +333,9 @@ with harness.Session(binary) as s:
           f"after: {' '.join(f'{v:.2f}' for v in load_after)}; "
           f"polling step (one read of the window's lines): "
           f"median {statistics.median(polls) * 1000:.1f} ms")
-    print(summary("first showing, command to mapped", first_mapped))
-    print(summary("first showing, command to drawn", first_drawn) + " (aim < 80 ms)")
-    print(summary("later showings, command to mapped", later_mapped))
-    print(summary("later showings, command to drawn", later_drawn) + " (aim < 30 ms)")
+    for name, showings, aim in (("first showing", first, 80), ("later showings", later, 30)):
+        print(summary(f"{name}, command's own run (spawn to exit)",
+                      [t["exited"] for t in showings]))
+        print(summary(f"{name}, command to mapped", [t["mapped"] for t in showings]))
+        print(summary(f"{name}, command to drawn", [t["drawn"] for t in showings])
+              + f" (aim < {aim} ms)")
