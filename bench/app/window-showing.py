@@ -337,5 +337,6 @@ with harness.Session(binary) as s:
         print(summary(f"{name}, command's own run (spawn to exit)",
                       [t["exited"] for t in showings]))
         print(summary(f"{name}, command to mapped", [t["mapped"] for t in showings]))
+        print(summary(f"{name}, mapped to drawn", [t["drawn"] - t["mapped"] for t in showings]))
         print(summary(f"{name}, command to drawn", [t["drawn"] for t in showings])
               + f" (aim < {aim} ms)")
