@@ -5,10 +5,11 @@
 program under the end-to-end harness (private Xvfb display, openbox, trayer).
 
     bench/app/window-showing.py [path/to/wrenfold] [starts]
+    ITEMS=100000                                     history size
 
-The items are spread over the last seven days with the newest day full (a
-seventh of them between local midnight and now, whatever the hour), so the
-window's first day is as long as a full week's gets. The program is started
+The items (100,000 by default) are spread over the last seven days with the
+newest day full (a seventh of them between local midnight and now, whatever
+the hour), so the window's first day is as long as a full week's gets. The program is started
 `starts` times (default 5); after each start it rests, then the window is
 shown once (the first showing: the window is made) and twice more (later
 showings), each after a close through the window manager's protocol
@@ -41,7 +42,7 @@ sys.path[:0] = [os.path.join(here, "..", "..", "tests", "e2e"), os.path.join(her
 import harness  # noqa: E402
 from process_probe import settle  # noqa: E402
 
-ITEMS = 100_000
+ITEMS = int(os.environ.get("ITEMS", 100_000))
 WEEK = 7 * 86_400
 TITLE = b"Wrenfold"
 # Share of the window's pixels that must equal its rested picture.
