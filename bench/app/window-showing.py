@@ -158,8 +158,8 @@ class Display:
 
     def _property(self, window, name):
         """A window property's raw bytes and item count, or (None, 0)."""
-        kind, size, count, left = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
-        value = ctypes.c_void_p()
+        kind, size, value = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_void_p()
+        count, left = ctypes.c_ulong(), ctypes.c_ulong()
         if self.x.XGetWindowProperty(self.dpy, window, self._atom(name), 0, 4096, 0, 0,
                                      ctypes.byref(kind), ctypes.byref(size), ctypes.byref(count),
                                      ctypes.byref(left), ctypes.byref(value)) != 0 or not value:
