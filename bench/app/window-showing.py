@@ -267,8 +267,9 @@ def show_once(s, display, window):
                 last = picture
                 quiet_since = seen
             # The rest of the day comes in well under a second after the first
-            # drawing; a picture unchanged for a second is the rested one.
-            if quiet_since is not None and seen - quiet_since > 1.0:
+            # drawing; a picture unchanged for a second is the rested one, and
+            # a blinking text cursor ends the polling after three seconds.
+            if quiet_since is not None and (seen - quiet_since > 1.0 or seen - mapped > 3.0):
                 break
         time.sleep(0.001)
     harness.check(command.wait(timeout=5) == 0, "wrenfold --show failed")
