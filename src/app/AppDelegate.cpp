@@ -15,6 +15,7 @@
 #include "settings/AppSettings.h"
 #include "settings/Subscribe.h"
 #include "storage/SQLiteClipboardStorageEngine.h"
+#include "ui/history/FirstShowingWarmUp.h"
 #include "ui/menubar/MenuBarController.h"
 #include "ui/settings/AppVersion.h"
 #include "ui/settings/SettingsWindow.h"
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <csignal>
@@ -126,6 +128,9 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     AppWindowManager::setShared(m_windowManager.get());
 
     m_menuBar = std::make_unique<MenuBarAccess>(*m_settings, *m_store, *m_windowManager);
+
+    // Once the tray is up and the program rests, not in the way of its start.
+    QTimer::singleShot(0, this, [this] { FirstShowingWarmUp::run(*m_settings); });
 
     return std::nullopt;
 }
