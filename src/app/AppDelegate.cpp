@@ -130,7 +130,7 @@ std::optional<int> AppDelegate::applicationDidFinishLaunching()
     m_menuBar = std::make_unique<MenuBarAccess>(*m_settings, *m_store, *m_windowManager);
 
     // Once the tray is up and the program rests, not in the way of its start.
-    QTimer::singleShot(0, this, [this] { FirstShowingWarmUp::run(*m_settings); });
+    QTimer::singleShot(0, this, [this] { FirstShowingWarmUp::run(*m_settings, *m_store); });
 
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/history/FirstShowingWarmUp.h"
 
+#include "core/ClipboardStore.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsEnums.h"
 #include "ui/common/Icons.h"
@@ -13,9 +14,19 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace FirstShowingWarmUp {
+namespace {
 
-void run(const AppSettings& settings)
+// The day list counts each day's items as it first paints them; the counts
+// walk the date index, read from the file while the database's page cache is
+// cold.
+void readDayCounts(ClipboardStore& store)
+{
+    for (const QDateTime& day : store.dayBuckets()) {
+        store.itemCount(day);
+    }
+}
+
+void drawFonts(QPainter& painter, const AppSettings& settings)
 {
     HistoryRowStyle rowStyle;
     rowStyle.fontSize = pointSize(settings.fontSizeChoice());
@@ -30,18 +41,19 @@ void run(const AppSettings& settings)
         ClipboardHistoryRow::previewFont(rowStyle),
     };
     // Every printable ASCII character, so that the glyphs of most rows are
-    // cached; the picture itself is thrown away.
+    // cached.
     QString sample;
     for (char16_t c = u' '; c <= u'~'; ++c) {
         sample.append(QChar(c));
     }
-    QImage canvas(64, 32, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
     for (const QFont& font : fonts) {
         painter.setFont(font);
         painter.drawText(QPointF(0, 24), sample);
     }
+}
+
+void drawIcons(QPainter& painter)
+{
     // The window manager is given the window's icon at each of its sizes,
     // rendered from the drawing; the pictures stay in the pixmap cache.
     const QIcon appIcon = Icons::appIcon();
@@ -51,6 +63,21 @@ void run(const AppSettings& settings)
     // The search field's clear button is the style's, looked up in the icon theme.
     painter.drawPixmap(
         0, 0, QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton).pixmap(16));
+}
+
+} // namespace
+
+namespace FirstShowingWarmUp {
+
+void run(const AppSettings& settings, ClipboardStore& store)
+{
+    readDayCounts(store);
+    // The picture is thrown away: what stays are the caches it filled.
+    QImage canvas(64, 32, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    drawFonts(painter, settings);
+    drawIcons(painter);
 }
 
 } // namespace FirstShowingWarmUp
