@@ -13,15 +13,21 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
+
+// More days than the sidebar shows at the window's first size; a year of
+// history is not read for the days below them.
+constexpr qsizetype firstShownDays = 20;
 
 // The day list counts each day's items as it first paints them; the counts
 // walk the date index, read from the file while the database's page cache is
 // cold.
 void readDayCounts(ClipboardStore& store)
 {
-    for (const QDateTime& day : store.dayBuckets()) {
+    const QList<QDateTime> days = store.dayBuckets();
+    for (const QDateTime& day : days.first(std::min(days.size(), firstShownDays))) {
         store.itemCount(day);
     }
 }
