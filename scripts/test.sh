@@ -9,10 +9,22 @@ bash scripts/setup.sh
 
 cmake --preset release -DWRENFOLD_BUILD_TESTS=ON -DWRENFOLD_BUILD_BENCHMARKS=ON
 cmake --build --preset release
-ctest --preset release
 
 # The end-to-end suite drives the release binary and the package is made from the
 # release build, so the sanitizer preset builds and runs the unit and widget tests only.
+# The release suite mostly waits for its displays and programs, so the sanitizer build
+# runs beside it at the lowest priority: a test still gets a processor the moment it
+# wants one, and the build takes what the suite leaves.
 cmake --preset asan
-cmake --build --preset asan
+nice -n 19 cmake --build --preset asan > build/asan/build.log 2>&1 &
+asan_build=$!
+if ! ctest --preset release; then
+  kill "$asan_build" 2> /dev/null || true
+  wait "$asan_build" || true
+  exit 1
+fi
+if ! wait "$asan_build"; then
+  cat build/asan/build.log
+  exit 1
+fi
 ctest --preset asan
