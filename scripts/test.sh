@@ -18,13 +18,14 @@ cmake --build --preset release
 cmake --preset asan
 nice -n 19 cmake --build --preset asan > build/asan/build.log 2>&1 &
 asan_build=$!
-if ! ctest --preset release; then
-  kill "$asan_build" 2> /dev/null || true
-  wait "$asan_build" || true
-  exit 1
-fi
-if ! wait "$asan_build"; then
+release_suite=0
+ctest --preset release || release_suite=$?
+asan_build_status=0
+wait "$asan_build" || asan_build_status=$?
+if ((asan_build_status)); then
   cat build/asan/build.log
+fi
+if ((release_suite || asan_build_status)); then
   exit 1
 fi
 ctest --preset asan
