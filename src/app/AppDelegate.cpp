@@ -184,7 +184,7 @@ void AppDelegate::handleLaunchCommand(const InstanceRequest& request)
         ActivationToken::adopt({});
         return;
     }
-    handleCommand(request.command, request.activationToken);
+    handleCommand(request.command, QByteArray::fromStdString(request.activationToken));
 }
 
 void AppDelegate::terminateNow()

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The `wrenfold` command. Handing a command to the running program is what a
-// desktop shortcut does many times a day, so that is tried first, with QtCore
-// alone: loading the program's GUI libraries would cost more than everything
-// else the command does. Starting the program, --quit (which waits for the
-// program's end and reports on it), and every case where the running program
-// cannot be reached at once are left to the program itself, which this
-// process becomes (the process id stays the same).
+// desktop shortcut does many times a day, so that is tried first, with the
+// standard library alone: loading Qt's libraries would cost more than
+// everything else the command does. Starting the program, --quit (which waits
+// for the program's end and reports on it), help, version, usage errors, and
+// every case where the running program cannot be reached at once are left to
+// the program itself, which this process becomes (the process id stays the
+// same).
 #include "app/CommandLine.h"
 #include "platform/InstanceChannelClient.h"
 #include "platform/InstanceCommand.h"
@@ -45,10 +46,8 @@ bool handedOver(InstanceCommand command)
 int main(int argc, char* argv[])
 {
     const CommandLine commandLine = CommandLineParser::parse(argc, argv);
-    if (const std::optional<int> status = CommandLineParser::answerAlone(commandLine)) {
-        return *status;
-    }
-    if (commandLine.command != InstanceCommand::quit && handedOver(commandLine.command)) {
+    if (commandLine.kind == CommandLine::Kind::command &&
+        commandLine.command != InstanceCommand::quit && handedOver(commandLine.command)) {
         return 0;
     }
     const std::string program = programPath();

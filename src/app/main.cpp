@@ -2,6 +2,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppTranslations.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineAnswer.h"
 #include "app/InstanceHandOver.h"
 #include "app/PasteboardChoice.h"
 #include "platform/ApplicationId.h"
@@ -13,7 +14,7 @@ int main(int argc, char* argv[])
 {
     // Help, version and usage errors need no display and reach no program.
     const CommandLine commandLine = CommandLineParser::parse(argc, argv);
-    if (const std::optional<int> status = CommandLineParser::answerAlone(commandLine)) {
+    if (const std::optional<int> status = CommandLineAnswer::answerAlone(commandLine)) {
         return *status;
     }
 

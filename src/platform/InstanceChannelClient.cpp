@@ -3,8 +3,6 @@
 
 #include "platform/PrivateRuntimeFolder.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -41,16 +39,23 @@ private:
     int m_descriptor;
 };
 
-std::optional<sockaddr_un> addressOf(const QString& socketPath)
+using Clock = std::chrono::steady_clock;
+
+std::optional<sockaddr_un> addressOf(const std::string& socketPath)
 {
-    const QByteArray encoded = QFile::encodeName(socketPath);
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
-    if (encoded.isEmpty() || encoded.size() >= qsizetype(sizeof(address.sun_path))) {
+    if (socketPath.empty() || socketPath.size() >= sizeof(address.sun_path)) {
         return std::nullopt;
     }
-    std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
     return address;
+}
+
+std::chrono::milliseconds remainingUntil(Clock::time_point deadline)
+{
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()));
 }
 
 // A running instance that hangs with a full backlog would otherwise hold
@@ -73,9 +78,9 @@ bool connectTo(int descriptor, const sockaddr_un& address)
     return true;
 }
 
-bool writeAll(int descriptor, QByteArrayView bytes)
+bool writeAll(int descriptor, std::string_view bytes)
 {
-    while (!bytes.isEmpty()) {
+    while (!bytes.empty()) {
         const ssize_t written = ::send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (written < 0) {
             if (errno == EINTR) {
@@ -83,18 +88,18 @@ bool writeAll(int descriptor, QByteArrayView bytes)
             }
             return false;
         }
-        bytes = bytes.sliced(written);
+        bytes.remove_prefix(size_t(written));
     }
     return true;
 }
 
 // True once the peer has closed its end (or reset the connection: it ended).
-bool waitForPeerClose(int descriptor, QDeadlineTimer deadline)
+bool waitForPeerClose(int descriptor, Clock::time_point deadline)
 {
     char buffer[64];
     while (true) {
         pollfd entry = {descriptor, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, int(deadline.remainingTime()));
+        const int ready = ::poll(&entry, 1, int(remainingUntil(deadline).count()));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
@@ -115,32 +120,32 @@ bool waitForPeerClose(int descriptor, QDeadlineTimer deadline)
 
 namespace InstanceChannelClient {
 
-QString defaultBasePath()
+std::string defaultBasePath()
 {
-    const QString folder = PrivateRuntimeFolder::forCurrentUser();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/wrenfold-%1").arg(::getuid());
+    const std::string folder = PrivateRuntimeFolder::forCurrentUser();
+    return folder.empty() ? std::string() : folder + "/wrenfold-" + std::to_string(::getuid());
 }
 
-QString socketPath(const QString& basePath)
+std::string socketPath(const std::string& basePath)
 {
-    return basePath.isEmpty() ? QString() : basePath + QStringLiteral(".socket");
+    return basePath.empty() ? std::string() : basePath + ".socket";
 }
 
-bool sendLine(const QString& socketPath, QByteArrayView line, Ending ending,
+bool sendLine(const std::string& socketPath, std::string_view line, Ending ending,
               std::chrono::milliseconds patience, std::chrono::milliseconds closePatience)
 {
     const std::optional<sockaddr_un> address = addressOf(socketPath);
     if (!address) {
         return false;
     }
-    const QDeadlineTimer deadline(patience);
+    const Clock::time_point deadline = Clock::now() + patience;
     while (true) {
         Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (socket.get() < 0) {
             return false;
         }
         limitBlocking(socket.get(),
-                      std::max(retryPause, std::chrono::milliseconds(deadline.remainingTime())));
+                      std::max<std::chrono::milliseconds>(retryPause, remainingUntil(deadline)));
         if (connectTo(socket.get(), *address)) {
             if (!writeAll(socket.get(), line)) {
                 return false;
@@ -148,9 +153,9 @@ bool sendLine(const QString& socketPath, QByteArrayView line, Ending ending,
             if (ending == Ending::leave) {
                 return true;
             }
-            return waitForPeerClose(socket.get(), QDeadlineTimer(closePatience));
+            return waitForPeerClose(socket.get(), Clock::now() + closePatience);
         }
-        if (deadline.hasExpired()) {
+        if (Clock::now() >= deadline) {
             return false;
         }
         std::this_thread::sleep_for(retryPause);

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
 #include <chrono>
+#include <string>
+#include <string_view>
 
 // The launching side of the single-instance channel, on plain system calls: a
 // launch that only hands a command over creates no application object, and
-// Qt's sockets want an event dispatcher. Needs QtCore alone, so that the
-// `wrenfold` command can use it without loading the program's libraries.
+// Qt's sockets want an event dispatcher. Written with the standard library
+// alone, so that the `wrenfold` command loads no Qt library. Paths are the
+// file system's bytes.
 namespace InstanceChannelClient {
 
 // The channel's lock and socket paths without their extensions, in the user's
 // private runtime folder and named with the user id; empty when the user has
 // no private runtime folder.
-QString defaultBasePath();
-QString socketPath(const QString& basePath);
+std::string defaultBasePath();
+std::string socketPath(const std::string& basePath);
 
 enum class Ending
 {
@@ -27,7 +28,7 @@ enum class Ending
 // passed (the running instance may be between taking its lock and listening),
 // and writes `line`. With Ending::waitForClose, succeeds only once the peer
 // has closed the connection, within `closePatience`.
-bool sendLine(const QString& socketPath, QByteArrayView line, Ending ending,
+bool sendLine(const std::string& socketPath, std::string_view line, Ending ending,
               std::chrono::milliseconds patience, std::chrono::milliseconds closePatience);
 
 } // namespace InstanceChannelClient

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
 // What a later launch asks the running instance to do. On the single-instance
-// channel each travels as one line of plain ASCII.
+// channel each travels as one line of plain ASCII. Written with the standard
+// library alone: the `wrenfold` command that sends it loads no Qt library.
 enum class InstanceCommand
 {
     reopen,   // a launch without options: show the main window unless ours is shown
@@ -22,18 +24,18 @@ enum class InstanceCommand
 struct InstanceRequest
 {
     InstanceCommand command = InstanceCommand::reopen;
-    QByteArray activationToken; // empty when the launcher gave none
+    std::string activationToken; // empty when the launcher gave none
 
     friend bool operator==(const InstanceRequest&, const InstanceRequest&) = default;
 };
 
 // Longest activation token the channel carries; desktops hand out tokens of a
 // few dozen characters.
-constexpr qsizetype maximumActivationTokenLength = 255;
+constexpr std::size_t maximumActivationTokenLength = 255;
 
 // Printable ASCII (spaces included), at most maximumActivationTokenLength
 // bytes, not empty.
-bool isValidActivationToken(QByteArrayView token);
+bool isValidActivationToken(std::string_view token);
 
 // The request of this launch: `command` with the token the launcher gave,
 // XDG_ACTIVATION_TOKEN on Wayland, else DESKTOP_STARTUP_ID on X11.
@@ -41,8 +43,8 @@ InstanceRequest launchRequest(InstanceCommand command);
 
 // The request's line on the channel, newline included; a token that is not
 // valid is left out.
-QByteArray instanceRequestLine(const InstanceRequest& request);
+std::string instanceRequestLine(const InstanceRequest& request);
 
 // The request a received line (newline included) names; nothing for any other
 // line, such as one whose token is not valid.
-std::optional<InstanceRequest> instanceRequestFromLine(QByteArrayView line);
+std::optional<InstanceRequest> instanceRequestFromLine(std::string_view line);

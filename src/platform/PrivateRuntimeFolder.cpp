@@ -1,48 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PrivateRuntimeFolder.h"
 
-#include <QDir>
-#include <QFile>
 #include <cerrno>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString PrivateRuntimeFolder::forCurrentUser()
+namespace {
+
+// TMPDIR when set, else /tmp, without a trailing slash.
+std::string temporaryFolder()
 {
-    return resolve(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    const char* value = std::getenv("TMPDIR");
+    std::string folder = value && *value ? value : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
 }
 
-QString PrivateRuntimeFolder::resolve(const QString& xdgRuntimeDir, const QString& fallbackParent)
+} // namespace
+
+std::string PrivateRuntimeFolder::forCurrentUser()
 {
-    if (!xdgRuntimeDir.isEmpty() && isPrivate(xdgRuntimeDir)) {
+    const char* xdgRuntimeDir = std::getenv("XDG_RUNTIME_DIR");
+    return resolve(xdgRuntimeDir ? xdgRuntimeDir : "", temporaryFolder());
+}
+
+std::string PrivateRuntimeFolder::resolve(const std::string& xdgRuntimeDir,
+                                          const std::string& fallbackParent)
+{
+    if (!xdgRuntimeDir.empty() && isPrivate(xdgRuntimeDir)) {
         return xdgRuntimeDir;
     }
-    const QString fallback =
-        fallbackParent + QStringLiteral("/wrenfold-runtime-%1").arg(::getuid());
-    const QByteArray encoded = QFile::encodeName(fallback);
-    if (::mkdir(encoded.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+    const std::string fallback = fallbackParent + "/wrenfold-runtime-" + std::to_string(::getuid());
+    if (::mkdir(fallback.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
         return {};
     }
-    return isPrivate(fallback) ? fallback : QString();
+    return isPrivate(fallback) ? fallback : std::string();
 }
 
-bool PrivateRuntimeFolder::isPrivate(const QString& path)
+bool PrivateRuntimeFolder::isPrivate(const std::string& path)
 {
     struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) {
+    if (::lstat(path.c_str(), &status) != 0) {
         return false;
     }
     return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
            (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-std::optional<uid_t> peerUserId(qintptr socketDescriptor)
+std::optional<uid_t> peerUserId(int socketDescriptor)
 {
     struct ucred credentials = {};
     socklen_t size = sizeof(credentials);
-    if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials,
-                     &size) != 0 ||
+    if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
         size != sizeof(credentials)) {
         return std::nullopt;
     }

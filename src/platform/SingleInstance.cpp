@@ -4,9 +4,11 @@
 #include "platform/InstanceChannelClient.h"
 #include "platform/PrivateRuntimeFolder.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <cstdio>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -48,12 +50,13 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultBasePath()
 {
-    return InstanceChannelClient::defaultBasePath();
+    return QFile::decodeName(QByteArray::fromStdString(InstanceChannelClient::defaultBasePath()));
 }
 
 QString SingleInstance::socketPath() const
 {
-    return InstanceChannelClient::socketPath(m_basePath);
+    return QFile::decodeName(QByteArray::fromStdString(
+        InstanceChannelClient::socketPath(QFile::encodeName(m_basePath).toStdString())));
 }
 
 QString SingleInstance::lockPath() const
@@ -120,7 +123,7 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // The folder already keeps other users out; the check holds even when
         // someone loosened its mode.
-        if (peerUserId(socket->socketDescriptor()) != ::getuid()) {
+        if (peerUserId(int(socket->socketDescriptor())) != ::getuid()) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -138,8 +141,10 @@ void SingleInstance::readRequests(QLocalSocket* socket)
             socket->abort();
             return;
         }
-        if (const std::optional<InstanceRequest> request = instanceRequestFromLine(line)) {
-            Q_EMIT commandReceived(request->command, request->activationToken);
+        if (const std::optional<InstanceRequest> request =
+                instanceRequestFromLine(std::string_view(line.constData(), size_t(line.size())))) {
+            Q_EMIT commandReceived(request->command,
+                                   QByteArray::fromStdString(request->activationToken));
         }
     }
     if (socket->bytesAvailable() > maximumLineLength) {
@@ -151,7 +156,8 @@ bool SingleInstance::send(const InstanceRequest& request) const
 {
     // The running instance closes the connection of a quit only as it ends.
     const bool quitting = request.command == InstanceCommand::quit;
-    return InstanceChannelClient::sendLine(socketPath(), instanceRequestLine(request),
+    return InstanceChannelClient::sendLine(QFile::encodeName(socketPath()).toStdString(),
+                                           instanceRequestLine(request),
                                            quitting ? InstanceChannelClient::Ending::waitForClose
                                                     : InstanceChannelClient::Ending::leave,
                                            connectPatience, quitPatience);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/CommandLineAnswer.h"
 
 #include <QTest>
 
@@ -19,8 +20,7 @@ private Q_SLOTS:
             return CommandLine{CommandLine::Kind::command, value, {}};
         };
         const auto error = [](const char* text) {
-            return CommandLine{CommandLine::Kind::usageError, InstanceCommand::reopen,
-                               QString::fromUtf8(text)};
+            return CommandLine{CommandLine::Kind::usageError, InstanceCommand::reopen, text};
         };
         QTest::newRow("nothing") << QStringList{} << command(InstanceCommand::reopen);
         QTest::newRow("popup") << QStringList{"--popup"} << command(InstanceCommand::popup);
@@ -55,10 +55,14 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(CommandLine, expected);
-        const CommandLine parsed = CommandLineParser::parse(arguments);
+        std::vector<std::string> words;
+        for (const QString& argument : arguments) {
+            words.push_back(argument.toStdString());
+        }
+        const CommandLine parsed = CommandLineParser::parse(words);
         QCOMPARE(parsed.kind, expected.kind);
         QCOMPARE(parsed.command, expected.command);
-        QCOMPARE(parsed.error, expected.error);
+        QCOMPARE(QString::fromStdString(parsed.error), QString::fromStdString(expected.error));
     }
 
     void argvSkipsTheProgramName()
@@ -73,7 +77,7 @@ private Q_SLOTS:
 
     void versionLineNamesTheBuild()
     {
-        QCOMPARE(CommandLineParser::versionLine(),
+        QCOMPARE(CommandLineAnswer::versionLine(),
                  QStringLiteral("Wrenfold %1 (%2)\n")
                      .arg(QStringLiteral(WRENFOLD_EXPECTED_VERSION),
                           QStringLiteral(WRENFOLD_EXPECTED_BUILD_NUMBER)));
@@ -81,7 +85,7 @@ private Q_SLOTS:
 
     void usageListsEveryOption()
     {
-        const QString usage = CommandLineParser::usage();
+        const QString usage = CommandLineAnswer::usage();
         QVERIFY(usage.startsWith(QStringLiteral("Usage: wrenfold [OPTION]\n")));
         for (const char* option :
              {"--popup", "--show", "--settings", "--quit", "--help", "--version"}) {
@@ -91,8 +95,8 @@ private Q_SLOTS:
 
     void onlyCommandsReachAProgram()
     {
-        QCOMPARE(CommandLineParser::answerAlone(CommandLine{}), std::nullopt);
-        QCOMPARE(CommandLineParser::answerAlone(
+        QCOMPARE(CommandLineAnswer::answerAlone(CommandLine{}), std::nullopt);
+        QCOMPARE(CommandLineAnswer::answerAlone(
                      {CommandLine::Kind::usageError, InstanceCommand::reopen, "x"}),
                  std::optional<int>(2));
     }

@@ -22,6 +22,13 @@ void setMode(const QString& path, mode_t mode)
     QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);
 }
 
+QString resolve(const QString& xdgRuntimeDir, const QString& fallbackParent)
+{
+    return QFile::decodeName(QByteArray::fromStdString(
+        PrivateRuntimeFolder::resolve(QFile::encodeName(xdgRuntimeDir).toStdString(),
+                                      QFile::encodeName(fallbackParent).toStdString())));
+}
+
 mode_t modeOf(const QString& path)
 {
     struct stat status = {};
@@ -57,7 +64,7 @@ private Q_SLOTS:
 
     void aPrivateXdgRuntimeDirIsUsed()
     {
-        QCOMPARE(PrivateRuntimeFolder::resolve(xdg(), parent()), xdg());
+        QCOMPARE(resolve(xdg(), parent()), xdg());
         QVERIFY(!QFileInfo::exists(fallback()));
     }
 
@@ -77,23 +84,23 @@ private Q_SLOTS:
         QFETCH(int, xdgMode);
         setMode(xdg(), static_cast<mode_t>(xdgMode));
         const QString value = xdgValue.isEmpty() ? QString() : m_root.filePath(xdgValue);
-        QCOMPARE(PrivateRuntimeFolder::resolve(value, parent()), fallback());
+        QCOMPARE(resolve(value, parent()), fallback());
         QCOMPARE(modeOf(fallback()), mode_t(0700));
         // The second time finds it made.
-        QCOMPARE(PrivateRuntimeFolder::resolve(value, parent()), fallback());
+        QCOMPARE(resolve(value, parent()), fallback());
     }
 
     void aFallbackSomeoneOpenedIsRefused()
     {
         QVERIFY(QDir().mkpath(fallback()));
         setMode(fallback(), 0755);
-        QCOMPARE(PrivateRuntimeFolder::resolve(QString(), parent()), QString());
+        QCOMPARE(resolve(QString(), parent()), QString());
     }
 
     void aLinkInPlaceOfTheFallbackIsRefused()
     {
         QVERIFY(QFile::link(xdg(), fallback()));
-        QCOMPARE(PrivateRuntimeFolder::resolve(QString(), parent()), QString());
+        QCOMPARE(resolve(QString(), parent()), QString());
     }
 
     void aFileInPlaceOfTheFallbackIsRefused()
@@ -102,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         setMode(fallback(), 0700);
-        QCOMPARE(PrivateRuntimeFolder::resolve(QString(), parent()), QString());
+        QCOMPARE(resolve(QString(), parent()), QString());
     }
 
     void aFallbackOfAnotherUserIsRefused()
@@ -113,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(fallback()));
         setMode(fallback(), 0700);
         QVERIFY(::chown(QFile::encodeName(fallback()).constData(), 65534, 65534) == 0);
-        QCOMPARE(PrivateRuntimeFolder::resolve(QString(), parent()), QString());
+        QCOMPARE(resolve(QString(), parent()), QString());
     }
 
     void peerOfALocalSocketIsThisUser()

@@ -188,7 +188,7 @@ private Q_SLOTS:
         QSignalSpy spy(&first, &SingleInstance::commandReceived);
 
         SingleInstance second(base());
-        QCOMPARE(second.start({command, sent}), SingleInstance::Role::secondary);
+        QCOMPARE(second.start({command, sent.toStdString()}), SingleInstance::Role::secondary);
         QVERIFY(spy.wait(2000));
         QTest::qWait(50);
         QCOMPARE(spy.size(), 1);
@@ -292,7 +292,8 @@ private Q_SLOTS:
     {
         const QString path = SingleInstance::defaultBasePath();
         QVERIFY2(path.endsWith(QStringLiteral("/wrenfold-%1").arg(::getuid())), qPrintable(path));
-        QVERIFY(PrivateRuntimeFolder::isPrivate(QFileInfo(path).path()));
+        QVERIFY(PrivateRuntimeFolder::isPrivate(
+            QFile::encodeName(QFileInfo(path).path()).toStdString()));
     }
 };
 
