@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -22,6 +23,17 @@ constexpr auto connectPatience = 3000ms;
 // A quitting instance first closes its history, which checkpoints the
 // database.
 constexpr auto quitPatience = 10000ms;
+
+// The channel's client takes paths as the file system's bytes.
+QString decodedPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string socketPathOf(const QString& basePath)
+{
+    return InstanceChannelClient::socketPath(QFile::encodeName(basePath).toStdString());
+}
 
 void runUnguarded(const QString& reason)
 {
@@ -50,13 +62,12 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultBasePath()
 {
-    return QFile::decodeName(QByteArray::fromStdString(InstanceChannelClient::defaultBasePath()));
+    return decodedPath(InstanceChannelClient::defaultBasePath());
 }
 
 QString SingleInstance::socketPath() const
 {
-    return QFile::decodeName(QByteArray::fromStdString(
-        InstanceChannelClient::socketPath(QFile::encodeName(m_basePath).toStdString())));
+    return decodedPath(socketPathOf(m_basePath));
 }
 
 QString SingleInstance::lockPath() const
@@ -156,8 +167,7 @@ bool SingleInstance::send(const InstanceRequest& request) const
 {
     // The running instance closes the connection of a quit only as it ends.
     const bool quitting = request.command == InstanceCommand::quit;
-    return InstanceChannelClient::sendLine(QFile::encodeName(socketPath()).toStdString(),
-                                           instanceRequestLine(request),
+    return InstanceChannelClient::sendLine(socketPathOf(m_basePath), instanceRequestLine(request),
                                            quitting ? InstanceChannelClient::Ending::waitForClose
                                                     : InstanceChannelClient::Ending::leave,
                                            connectPatience, quitPatience);
